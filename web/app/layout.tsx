@@ -1,0 +1,24 @@
+import type { Metadata, Viewport } from "next";
+import type { ReactNode } from "react";
+import { fontVariableClasses } from "@/lib/fonts";
+import "./globals.css";
+
+export const metadata: Metadata = {
+  title: "Quorix Tavrel",
+  description: "AI-powered meeting recorder with live web demo generation",
+};
+
+export const viewport: Viewport = {
+  width: "device-width",
+  initialScale: 1,
+  viewportFit: "cover",
+};
+
+export default function RootLayout({ children }: { children: ReactNode }) {
+  // The language is replaced at run time by the language provider once the choice is known.
+  return (
+    <html lang="en" className={fontVariableClasses}>
+      <body>{children}</body>
+    </html>
+  );
+}
