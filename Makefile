@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 export NEXT_TELEMETRY_DISABLED = 1
 
-.PHONY: setup build run test bench format
+.PHONY: setup build run test test-tsan bench format
 
 setup:
 	tools/setup.sh
@@ -17,9 +17,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure --timeout 900 -j 2
+	$(MAKE) test-tsan
+
+# The concurrency tests again, under ThreadSanitizer, in a build of their own.
+test-tsan: setup
+	cmake -S . -B $(BUILD)-tsan -DTAVREL_TSAN=ON -DCMAKE_BUILD_TYPE=Debug -DTAVREL_WEB_BUILD=OFF
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target host_tests
+	cd $(BUILD)-tsan && ctest --output-on-failure -R 'AnnotationConcurrency|ShellHost|AnnotationClose'
 
 bench: build
-	bench/run.sh $(BUILD)
+	cmake --build $(BUILD) --target bench
 
 format:
 	git ls-files '*.cpp' '*.h' '*.mm' | xargs clang-format -i

@@ -25,9 +25,9 @@ struct Rect {
 
 /// One display as the shell reports it.
 struct Display {
-  std::string name;   ///< the output's name, e.g. "DUMMY0"
-  Rect bounds;        ///< the whole display
-  Rect workArea;      ///< the display less panels and docks; width 0 when unknown
+  std::string name;      ///< the output's name, e.g. "DUMMY0"
+  Rect bounds;           ///< the whole display
+  Rect workArea;         ///< the display less panels and docks; width 0 when unknown
   bool primary = false;  ///< the primary display
 };
 
@@ -53,27 +53,27 @@ enum class WindowLevel : int { normal = 0, floating = 3, modalPanel = 8, status 
 
 /// Everything a window is created from. Fields left alone keep these defaults.
 struct WindowSettings {
-  std::string name;                        ///< an internal name, may be empty
-  std::string title;                       ///< the window title
-  std::string url;                         ///< a path on the app's own origin, e.g. "/dashboard"
-  int width = 800;                         ///< initial width
-  int height = 600;                        ///< initial height
-  int minWidth = 0;                        ///< minimum width, 0 for none
-  int minHeight = 0;                       ///< minimum height, 0 for none
+  std::string name;   ///< an internal name, may be empty
+  std::string title;  ///< the window title
+  std::string url;    ///< a path on the app's own origin, e.g. "/dashboard"
+  int width = 800;    ///< initial width
+  int height = 600;   ///< initial height
+  int minWidth = 0;   ///< minimum width, 0 for none
+  int minHeight = 0;  ///< minimum height, 0 for none
   std::optional<std::pair<int, int>> position;  ///< top-left corner; absent means centred
-  bool startMaximised = false;             ///< open maximised
-  bool frameless = false;                  ///< no platform decorations
-  bool resizable = true;                   ///< the user may resize
-  bool alwaysOnTop = false;                ///< keep above other applications
-  Background background = Background::solid;  ///< background type
-  Colour backgroundColour;                 ///< background colour of window and web view
-  WindowLevel level = WindowLevel::normal;    ///< stacking level among our own windows
-  bool contentProtection = false;          ///< hide from screen capture where the platform can
-  bool ignoreMouse = false;                ///< let clicks pass through from the start
-  bool openInspector = false;              ///< open the web inspector at start
-  TitleBar titleBar = TitleBar::standard;  ///< title-bar style
-  bool fullScreenNone = false;             ///< take no part in full screen (macOS)
-  bool skipTaskbar = false;                ///< keep out of the task bar
+  bool startMaximised = false;                  ///< open maximised
+  bool frameless = false;                       ///< no platform decorations
+  bool resizable = true;                        ///< the user may resize
+  bool alwaysOnTop = false;                     ///< keep above other applications
+  Background background = Background::solid;    ///< background type
+  Colour backgroundColour;                      ///< background colour of window and web view
+  WindowLevel level = WindowLevel::normal;      ///< stacking level among our own windows
+  bool contentProtection = false;               ///< hide from screen capture where the platform can
+  bool ignoreMouse = false;                     ///< let clicks pass through from the start
+  bool openInspector = false;                   ///< open the web inspector at start
+  TitleBar titleBar = TitleBar::standard;       ///< title-bar style
+  bool fullScreenNone = false;                  ///< take no part in full screen (macOS)
+  bool skipTaskbar = false;                     ///< keep out of the task bar
 };
 
 /// A native window. Every operation may be called from any thread; it runs on the UI thread and
@@ -108,9 +108,9 @@ using WindowHandle = std::shared_ptr<Window>;
 
 /// What a second launch hands over to the running instance.
 struct SecondLaunch {
-  std::vector<std::string> args;              ///< the second process's arguments
-  std::string workingDirectory;               ///< its working directory
-  std::map<std::string, std::string> data;    ///< additional data (always empty here)
+  std::vector<std::string> args;            ///< the second process's arguments
+  std::string workingDirectory;             ///< its working directory
+  std::map<std::string, std::string> data;  ///< additional data (always empty here)
 };
 
 /// Makes the application single-instance.
@@ -122,11 +122,11 @@ struct SingleInstance {
 
 /// Everything the application is created from.
 struct AppSettings {
-  std::string name;                       ///< application name
-  std::string description;                ///< one-line description
-  bool terminateAfterLastWindowClosed = true;  ///< end the event loop with the last window
-  http::Handler requestHandler;           ///< answers every request to the app's own origin
-  std::string scheme = "tavrel";          ///< the URI scheme of the app's own origin
+  std::string name;                              ///< application name
+  std::string description;                       ///< one-line description
+  bool terminateAfterLastWindowClosed = true;    ///< end the event loop with the last window
+  http::Handler requestHandler;                  ///< answers every request to the app's own origin
+  std::string scheme = "tavrel";                 ///< the URI scheme of the app's own origin
   std::optional<SingleInstance> singleInstance;  ///< absent: every launch stands alone
 };
 
@@ -147,12 +147,13 @@ class Application {
                        std::function<void(const std::string& json)> listener) = 0;
   /// Runs the event loop until the application ends; returns an error message or none.
   virtual std::optional<std::string> run() = 0;
+  /// Ends the event loop from any thread; run() then returns with no error.
+  virtual void quit() = 0;
 };
 
 /// Creates the application. With single instance set and another instance running, hands this
 /// launch over and ends the process with status 0. Throws std::runtime_error when the platform
 /// cannot start (for example no display).
-std::unique_ptr<Application> createApplication(const AppSettings& settings, int argc,
-                                               char** argv);
+std::unique_ptr<Application> createApplication(const AppSettings& settings, int argc, char** argv);
 
 }  // namespace tavrel::shell

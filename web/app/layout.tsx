@@ -1,7 +1,9 @@
 import type { Metadata, Viewport } from "next";
 import type { ReactNode } from "react";
 import { fontVariableClasses } from "@/lib/fonts";
+import { ProviderTree } from "@/shell/app/ProviderTree";
 import "./globals.css";
+import "@/shell/app/shell.css";
 
 export const metadata: Metadata = {
   title: "Quorix Tavrel",
@@ -18,7 +20,9 @@ export default function RootLayout({ children }: { children: ReactNode }) {
   // The language is replaced at run time by the language provider once the choice is known.
   return (
     <html lang="en" className={fontVariableClasses}>
-      <body>{children}</body>
+      <body>
+        <ProviderTree>{children}</ProviderTree>
+      </body>
     </html>
   );
 }

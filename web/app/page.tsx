@@ -1,5 +1,5 @@
-import { HomePlaceholder } from "@/shell/HomePlaceholder";
+import { ProjectsView } from "@/projects/ProjectsView";
 
 export default function HomePage() {
-  return <HomePlaceholder />;
+  return <ProjectsView mode="dashboard" />;
 }

@@ -96,7 +96,6 @@ describe("documents", () => {
       html,
       /<link rel="icon" href="\/icon\.png\?[^"]+" sizes="32x32" type="image\/png"\/>/,
     );
-    assert.match(html, /<h1[^>]*>Tavrel<\/h1>/);
   });
 
   // Proves the not-found document has its own title, heading and line.

@@ -1,0 +1,222 @@
+// The drawing overlay: pointer input becomes shapes, laser trails, erasures and zoom regions on
+// one full-window canvas. The toolbox owns the tool state and steers this page over the
+// annotation channel; this page owns the drawing and reports its undo state back.
+const A = TavrelAnnotation;
+const R = TavrelAnnotationRenderer;
+
+const canvas = document.getElementById("board");
+const ctx = canvas.getContext("2d");
+const channel = new BroadcastChannel("tavrel-annotation");
+
+const board = A.createBoard();
+let style = { tool: "pen", color: "#ff3b30", width: 0.006 };
+let draft = null;
+let trail = [];
+let zoomFrame = null;
+let W = 1;
+let H = 1;
+let dpr = 1;
+let animating = false;
+
+function size() {
+  W = window.innerWidth;
+  H = window.innerHeight;
+  dpr = window.devicePixelRatio || 1;
+  R.sizeCanvas(canvas, W, H, dpr);
+}
+
+function paint() {
+  R.paintScene(ctx, {
+    W,
+    H,
+    dpr,
+    shapes: board.shapes,
+    draft,
+    zoomFrame,
+    trail,
+    style,
+    now: performance.now(),
+  });
+}
+
+function postHistory() {
+  channel.postMessage({
+    t: "history",
+    canUndo: board.past.length > 0,
+    canRedo: board.future.length > 0,
+  });
+}
+
+function pointOf(event) {
+  return { x: event.clientX / H, y: event.clientY / H };
+}
+
+// Laser: each step drops the points that have faded out, repaints, and asks for another frame
+// only while points remain, so nothing runs once the trail is gone.
+function addLaserPoint(point) {
+  trail.push({ x: point.x, y: point.y, t: performance.now() });
+  if (!animating) {
+    animating = true;
+    laserStep();
+  }
+}
+
+function laserStep() {
+  trail = A.laserPrune(trail, performance.now(), A.LASER_TTL);
+  paint();
+  if (trail.length > 0) requestAnimationFrame(laserStep);
+  else animating = false;
+}
+
+function erase(point) {
+  const removed = A.erase(board, point, A.ERASER);
+  if (removed) postHistory();
+  return removed;
+}
+
+function startTextEntry(point) {
+  const input = document.createElement("input");
+  input.type = "text";
+  input.className = "text-entry";
+  const fontSize = A.TEXT_SIZE * H;
+  Object.assign(input.style, {
+    left: `${point.x * H}px`,
+    top: `${(point.y - A.TEXT_SIZE) * H}px`,
+    color: style.color,
+    fontSize: `${fontSize}px`,
+    height: `${fontSize * 1.2}px`,
+  });
+  let finished = false;
+  const finish = (confirmed) => {
+    if (finished) return;
+    finished = true;
+    input.remove();
+    const text = input.value.trim();
+    if (confirmed && text) {
+      const shape = A.startShape({ ...style, tool: "text" }, point);
+      A.commit(board, Object.assign(shape, { size: A.TEXT_SIZE, text }));
+    }
+    paint();
+    postHistory();
+  };
+  // Keys typed here belong to the text alone: they are never shortcuts nor forwarded.
+  input.addEventListener("keydown", (event) => {
+    event.stopPropagation();
+    if (event.isComposing) return;
+    if (event.key === "Enter") finish(true);
+    else if (event.key === "Escape") finish(false);
+  });
+  input.addEventListener("blur", () => finish(true));
+  document.body.append(input);
+  input.focus();
+}
+
+canvas.addEventListener("pointerdown", (event) => {
+  if (event.button !== 0) return;
+  event.preventDefault();
+  canvas.setPointerCapture(event.pointerId);
+  const point = pointOf(event);
+  switch (style.tool) {
+    case "text":
+      startTextEntry(point);
+      return;
+    case "eraser":
+      erase(point);
+      break;
+    case "laser":
+      addLaserPoint(point);
+      break;
+    default:
+      draft = A.startShape(style, point);
+  }
+  paint();
+});
+
+canvas.addEventListener("pointermove", (event) => {
+  if (draft) {
+    const samples = event.getCoalescedEvents?.() ?? [];
+    for (const sample of samples.length > 0 ? samples : [event]) {
+      A.extendShape(draft, pointOf(sample));
+    }
+    paint();
+    return;
+  }
+  if (event.buttons === 0) return;
+  if (style.tool === "eraser") {
+    if (erase(pointOf(event))) paint();
+  } else if (style.tool === "laser") {
+    addLaserPoint(pointOf(event));
+  }
+});
+
+canvas.addEventListener("pointerup", () => {
+  if (!draft) return;
+  const shape = draft;
+  draft = null;
+  if (shape.tool === "zoom") {
+    const rect = A.zoomRect(shape.points[0], shape.points[1], W / H);
+    if (rect) {
+      zoomFrame = rect;
+      channel.postMessage({ t: "zoom", rect });
+    }
+  } else if (A.meaningful(shape)) {
+    A.commit(board, shape);
+    postHistory();
+  }
+  paint();
+});
+
+// A gesture the platform takes away (a touch turned into a system gesture) leaves no shape.
+canvas.addEventListener("pointercancel", () => {
+  draft = null;
+  paint();
+});
+
+window.addEventListener("keydown", (event) => {
+  const command = event.ctrlKey || event.metaKey;
+  const letter = event.key.toLowerCase();
+  if (command && (letter === "z" || letter === "y")) {
+    event.preventDefault();
+    if (letter === "z" && !event.shiftKey) A.undo(board);
+    else A.redo(board);
+    postHistory();
+    paint();
+  } else if (event.key === "Escape") {
+    channel.postMessage({ t: "drawing", on: false });
+  } else if (!command && !event.altKey) {
+    channel.postMessage({ t: "key", code: event.code });
+  }
+});
+
+channel.addEventListener("message", ({ data }) => {
+  switch (data?.t) {
+    case "style":
+      style = { tool: data.tool, color: data.color, width: data.width };
+      break;
+    case "undo":
+      A.undo(board);
+      postHistory();
+      break;
+    case "redo":
+      A.redo(board);
+      postHistory();
+      break;
+    case "clear":
+      A.clear(board);
+      postHistory();
+      break;
+    case "zoom_clear":
+      zoomFrame = null;
+      break;
+  }
+  paint();
+});
+
+window.addEventListener("resize", () => {
+  size();
+  paint();
+});
+
+size();
+paint();
+postHistory();

@@ -1,0 +1,64 @@
+#include "host/router.h"
+
+#include <memory>
+
+#include "host/file_server.h"
+
+namespace tavrel {
+namespace {
+
+class Router {
+ public:
+  explicit Router(RouterTargets targets) : targets_(std::move(targets)) {}
+
+  void serve(http::Response& response, const http::Request& request) const {
+    const std::string_view path = request.path;
+    if (path == mediaCheckPath) {
+      response.headers().set("Content-Type", "text/html; charset=utf-8");
+      response.writeHeader(200);
+      response.writeStatic(targets_.mediaCheck);
+    } else if (path.size() > annotationApiPrefix.size() && path.starts_with(annotationApiPrefix)) {
+      // The bare prefix names no operation, so it is left to the site.
+      targets_.annotationApi(response, request);
+    } else if (path.starts_with(updateApiPrefix)) {
+      targets_.updateApi(response, request);
+    } else if (path.starts_with(annotationFilesPrefix)) {
+      targets_.annotationFiles(response, request);
+    } else {
+      targets_.site(response, request);
+    }
+  }
+
+ private:
+  RouterTargets targets_;
+};
+
+}  // namespace
+
+http::Handler newRouter(RouterTargets targets) {
+  auto router = std::make_shared<const Router>(std::move(targets));
+  return [router](http::Response& response, const http::Request& request) {
+    router->serve(response, request);
+  };
+}
+
+http::Handler stripPrefix(std::string prefix, http::Handler next) {
+  return [prefix = std::move(prefix), next = std::move(next)](http::Response& response,
+                                                              const http::Request& request) {
+    if (!request.path.starts_with(prefix)) {
+      writeTextError(response, 404, "404 page not found");
+      return;
+    }
+    http::Request stripped = request;
+    stripped.path.erase(0, prefix.size());
+    next(response, stripped);
+  };
+}
+
+http::Handler notFoundHandler() {
+  return [](http::Response& response, const http::Request&) {
+    writeTextError(response, 404, "404 page not found");
+  };
+}
+
+}  // namespace tavrel

@@ -1,0 +1,77 @@
+#pragma once
+// The window host on top of the desktop shell: it opens the overlay, the toolbox and the webcam
+// bubble with fixed settings, places them on a display, and switches the overlay between letting
+// the mouse through and taking it.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "host/window_host.h"
+#include "shell/shell.h"
+
+namespace tavrel {
+
+/// The annotation windows as shell windows.
+class shellHost : public windowHost {
+ public:
+  /// With `noProtect` the toolbox stays visible to screen capture.
+  explicit shellHost(bool noProtect);
+
+  /// Sets the application the windows open in; until then there are no displays and no windows.
+  void setApp(shell::Application* app);
+  /// Waits until every task started by a window event has finished.
+  void waitForTasksForTesting();
+
+  /// Closes the toolbox, then the overlay, and stops the drawing hotkey.
+  void Close() override;
+  /// Closes the webcam bubble, outside the lock.
+  void CloseWebcam() override;
+  /// This platform has no screen-sharing bar.
+  void HideShareBar() override;
+  /// Moves the overlay to the display's corner, then resizes it to the display.
+  void MoveOverlay(const screenInfo& screen) override;
+  /// Opens the transparent overlay over the whole display, letting the mouse through.
+  void OpenOverlay(const screenInfo& screen) override;
+  /// Opens the toolbox centred 24 points below the display's top edge.
+  void OpenToolbox(const screenInfo& screen, const std::string& lang) override;
+  /// Opens the webcam bubble 24 points in from the bottom-right of the display's work area.
+  void OpenWebcam(const screenInfo& screen, const std::string& camera,
+                  const std::string& lang) override;
+  /// The shell's displays, in its order.
+  std::vector<screenInfo> Screens() override;
+  /// Lets the overlay take the mouse and focuses it, or lets the mouse through again.
+  void SetDrawing(bool enabled) override;
+
+ private:
+  /// The windows and the lock that guards them. Event tasks hold it by shared pointer, so a task
+  /// that outlives the host still finds them.
+  struct windowSet {
+    std::mutex mu;
+    shell::WindowHandle overlay;
+    shell::WindowHandle toolbox;
+    shell::WindowHandle webcam;
+    std::function<void()> stopKey;
+
+    std::mutex tasksMu;
+    std::condition_variable tasksDone;
+    int runningTasks = 0;
+  };
+
+  /// Runs `work` on a task of its own, unless the host is gone.
+  static void startTask(const std::weak_ptr<windowSet>& state,
+                        std::function<void(windowSet&)> work);
+  /// Raises the overlay and toolbox above the bubble; here their levels already do, so it only
+  /// waits for any window operation in progress.
+  static void raiseDrawing(windowSet& windows);
+  /// The drawing hotkey's action. This platform registers no hotkey, so it has no definition.
+  void toggleDrawing();
+
+  std::atomic<shell::Application*> app{nullptr};
+  const bool noProtect;
+  const std::shared_ptr<windowSet> state = std::make_shared<windowSet>();
+};
+
+}  // namespace tavrel

@@ -1,0 +1,56 @@
+#pragma once
+// The local update API under "/desktop-api/update/": reports the running version and the
+// release that is ready to install, triggers checks and restarts into a ready release.
+
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "host/http.h"
+#include "updater/manifest.h"
+
+namespace tavrel {
+
+/// The release that has been downloaded, verified and staged.
+struct updateRelease {
+  std::string version;     ///< the release's version, no leading "v"
+  std::string notes;       ///< release notes from the manifest
+  bool mandatory = false;  ///< the manifest metadata's boolean "mandatory"
+};
+
+/// Serves the update API and remembers the ready release.
+class updateController {
+ public:
+  /// Checks, downloads and installs; returns the release or none, throws on failure (an
+  /// updater::UpdateError of kind downloadInProgress when a stage is already running).
+  using CheckFunction = std::function<std::optional<updater::ReleaseRecord>()>;
+  /// Restarts into the staged release; throws on failure.
+  using RestartFunction = std::function<void()>;
+
+  /// A controller that reports `version` as the running version.
+  explicit updateController(std::string version);
+
+  /// Serves one request whose path begins with "/desktop-api/update/".
+  void ServeHTTP(http::Response& response, const http::Request& request);
+  /// Makes the release described by `payload` (a release record) the ready one; ignores
+  /// anything else.
+  void setReady(const nlohmann::json& payload);
+  /// The ready release, if any.
+  std::optional<updateRelease> readyRelease() const;
+
+  /// Set once at start-up by startUpdater; none when the updater is off.
+  CheckFunction check;
+  /// Set once at start-up by startUpdater; none when the updater is off.
+  RestartFunction restart;
+
+ private:
+  void reply(http::Response& response, bool busy) const;
+
+  const std::string version_;
+  mutable std::mutex mu;  // guards `ready` only
+  std::optional<updateRelease> ready;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The real app on a private display: start pages and title bars, the maximised main window with
+# a painted page, single instance, a check window beside a running instance, ending with the
+# main window, and no listening socket. Run under a window manager:
+#
+#   tests/display/with-display.sh --wm -- tests/app/app_test.sh build/bin/tavrel
+set -u
+app=$(realpath "${1:?usage: app_test.sh PATH-TO-TAVREL}")
+work=$(mktemp -d "${TMPDIR:-/tmp}/app-test.XXXXXX")
+failures=0
+started=()
+
+stop_started() {
+  for pid in "${started[@]}"; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap stop_started EXIT
+
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok   $what"
+  else
+    echo "FAIL $what"
+    failures=$((failures + 1))
+  fi
+}
+
+# Polls a command for up to 30 s.
+eventually() {
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the app in the background with page-load logging; its id goes to $launched and its
+# standard error to $work/NAME.log.
+launch() {
+  local name=$1
+  shift
+  (cd "$work" && TAVREL_LOG_LOAD=1 exec "$app" "$@") 2>"$work/$name.log" &
+  launched=$!
+  started+=("$launched")
+}
+
+loaded() { grep -qx "load-finished tavrel://app$2" "$work/$1.log"; }
+
+# The visible top-level window of a process.
+window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window_of "$1")" ]; }
+
+wm_state() { xprop -id "$1" _NET_WM_STATE; }
+maximised() { wm_state "$1" | grep -q MAXIMIZED_VERT && wm_state "$1" | grep -q MAXIMIZED_HORZ; }
+hidden() { wm_state "$1" | grep -q _NET_WM_STATE_HIDDEN; }
+shown_and_active() {
+  ! hidden "$1" &&
+    [ "$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')" = "$(printf '0x%x' "$1")" ]
+}
+# GTK marks a window without decorations with Motif hints whose decorations field is 0.
+frameless() { xprop -id "$1" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0'; }
+titled() { ! frameless "$1"; }
+
+exits_with() {
+  local pid=$1 status=$2
+  eventually bash -c "! kill -0 $pid 2>/dev/null" || return 1
+  wait "$pid"
+  [ $? -eq "$status" ]
+}
+
+# Many colours on screen: the page has painted (a blank window has one or two).
+page_painted() {
+  import -window root "$work/screen.png" 2>/dev/null &&
+    [ "$(convert "$work/screen.png" -format %k info:)" -gt 16 ]
+}
+
+# The app's process and every process it started (the web engine's helpers).
+process_tree() {
+  local pids=("$1") i=0
+  while [ $i -lt ${#pids[@]} ]; do
+    for child in $(pgrep -P "${pids[$i]}"); do pids+=("$child"); done
+    i=$((i + 1))
+  done
+  echo "${pids[@]}"
+}
+
+no_listening_socket() {
+  local listening
+  listening=$(ss -lntuxp 2>/dev/null)
+  for pid in $(process_tree "$1"); do
+    if grep -q "pid=$pid," <<<"$listening"; then
+      grep "pid=$pid," <<<"$listening" >&2
+      return 1
+    fi
+  done
+}
+
+echo "# check modes open their start pages with the standard title bar"
+for flags in "-annotation-check:/desktop-annotation/check.html" \
+  "-media-check:/desktop-media-check" \
+  "-annotation-check -media-check:/desktop-annotation/check.html"; do
+  args=${flags%%:*}
+  url=${flags#*:}
+  # shellcheck disable=SC2086 # the flags are separate words
+  launch check $args
+  check "$args loads $url" eventually loaded check "$url"
+  check "$args window appears" eventually has_window "$launched"
+  check "$args has a title bar" titled "$(window_of "$launched")"
+  kill "$launched" && wait "$launched" 2>/dev/null
+done
+
+echo "# WebDriver drives the app's own window (automation on)"
+free_port() {
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 40000))
+    ss -ltn | grep -q ":$port " || break
+  done
+  echo "$port"
+}
+webdriver() { curl -s -X "$1" "http://127.0.0.1:$driver_port$2" -H 'Content-Type: application/json' ${3:+-d "$3"}; }
+driver_port=$(free_port)
+TAVREL_AUTOMATION=1 WebKitWebDriver --port="$driver_port" >"$work/webdriver.log" 2>&1 &
+driver=$!
+started+=("$driver")
+eventually bash -c "curl -s http://127.0.0.1:$driver_port/status | grep -q ready"
+session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":["-media-check"]}}}}' |
+  sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
+urls=""
+for handle in $(webdriver GET "/session/$session/window/handles" | grep -o '"page-[A-Za-z0-9-]*"'); do
+  webdriver POST "/session/$session/window" "{\"handle\":$handle}" >/dev/null
+  urls+=$(webdriver GET "/session/$session/url")
+done
+check "a WebDriver session reaches the start page" grep -q 'tavrel://app/desktop-media-check' <<<"$urls"
+webdriver DELETE "/session/$session" >/dev/null
+kill "$driver" && wait "$driver" 2>/dev/null
+
+echo "# the main window"
+launch main
+main=$launched
+check "main window loads /" eventually loaded main /
+check "main window appears" eventually has_window "$main"
+window=$(window_of "$main")
+check "main window is maximised" eventually maximised "$window"
+check "main window draws its own title bar" frameless "$window"
+check "the page is painted" eventually page_painted
+check "no listening socket in the app's processes" no_listening_socket "$main"
+
+echo "# single instance"
+xdotool windowminimize --sync "$window"
+check "main window minimised" eventually hidden "$window"
+(cd / && exec "$app") 2>"$work/second.log" &
+second=$!
+check "second launch exits 0" exits_with "$second" 0
+check "second launch opened no page" bash -c "! grep -q load-finished '$work/second.log'"
+check "first instance restored and focused" eventually shown_and_active "$window"
+
+echo "# a check window beside the running instance"
+launch beside -media-check
+check "media check loads beside the main instance" eventually loaded beside /desktop-media-check
+check "media check keeps running" kill -0 "$launched"
+kill "$launched" && wait "$launched" 2>/dev/null
+check "main instance keeps running" kill -0 "$main"
+
+echo "# closing the main window ends the app"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+check "the app ends with status 0" exits_with "$main" 0
+
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,226 @@
+// The web client's shell in headless Chromium against the loopback harness, with the backend
+// stood in by routing: language switching, the release-notes dialog and the desktop runtime.
+import assert from "node:assert/strict";
+import { after, before, beforeEach, test } from "node:test";
+import { launchBrowser } from "./lib/browser.js";
+import { startDevserve } from "./lib/devserve.js";
+
+const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "https://api.tavrel.app";
+const USER = {
+  id: "u-1",
+  email: "mai@example.com",
+  name: "Mai Tran",
+  is_admin: false,
+  language: "en",
+  timezone: "Asia/Tokyo",
+  ui_style: { font_size: 14, font_family: "Inter, system-ui, sans-serif" },
+};
+
+let server;
+let browser;
+let pageErrors;
+
+/** The backend as the client's calls expect it; anything else answers 404 with a `detail`. */
+async function routeBackend(context) {
+  await context.route(`${API_ORIGIN}/**`, (route) => {
+    const { pathname } = new URL(route.request().url());
+    const json = (body, status = 200) =>
+      route.fulfill({
+        status,
+        contentType: "application/json",
+        headers: { "Access-Control-Allow-Origin": "*" },
+        body: JSON.stringify(body),
+      });
+    if (route.request().method() === "OPTIONS") {
+      return route.fulfill({
+        status: 204,
+        headers: {
+          "Access-Control-Allow-Origin": "*",
+          "Access-Control-Allow-Headers": "*",
+          "Access-Control-Allow-Methods": "GET, POST, PATCH, DELETE",
+        },
+      });
+    }
+    if (pathname === "/api/v1/auth/me") return json(USER);
+    if (pathname === "/api/v1/auth/me/style") return json(USER.ui_style);
+    if (pathname === "/api/v1/auth/visit") return json({ ok: true });
+    if (pathname === "/api/v1/notifications/unread-count") return json({ unread_count: 0 });
+    if (pathname === "/api/v1/notifications") return json({ items: [], unread_count: 0 });
+    return json({ detail: "not_found" }, 404);
+  });
+}
+
+/** A fake of the desktop shell's page runtime that records the window operations it receives. */
+const FAKE_RUNTIME = `
+  window.windowCalls = [];
+  const record = (name) => async () => { window.windowCalls.push(name); };
+  export const OS = "linux";
+  export const Window = {
+    Minimise: record("Minimise"),
+    ToggleMaximise: record("ToggleMaximise"),
+    Close: record("Close"),
+    async IsMaximised() { return false; },
+  };
+  export const Events = { On() { return () => {}; } };`;
+
+before(async () => {
+  server = await startDevserve();
+  browser = await launchBrowser();
+  await routeBackend(browser.context);
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+beforeEach(() => {
+  pageErrors = [];
+});
+
+/** Opens a page on the app's origin with the given local storage, then loads `path`. */
+async function openWith(storage, path) {
+  const page = await browser.context.newPage();
+  page.on("pageerror", (error) => pageErrors.push(error));
+  await page.goto(`${server.origin}/404-seed`);
+  await page.evaluate((entries) => {
+    localStorage.clear();
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, storage);
+  await page.goto(`${server.origin}${path}`);
+  return page;
+}
+
+function signedIn(extra = {}) {
+  return {
+    tavrel_access_token: "header.payload.signature",
+    tavrel_user: JSON.stringify(USER),
+    "tavrel.releaseNotes.seen": "1.0.9",
+    ...extra,
+  };
+}
+
+const accountMenu = (page, name) => page.getByRole("button", { name });
+
+test("switching the language changes the texts and the lang attribute, and survives a reload", async () => {
+  const page = await openWith(signedIn({ tavrel_language: "en" }), "/");
+  try {
+    await accountMenu(page, "Account menu").click();
+    await page.getByRole("menuitem", { name: "Sign out" }).waitFor();
+    assert.equal(await page.locator("html").getAttribute("lang"), "en");
+
+    await page.locator('[data-language="vi"]').click();
+    await page.getByRole("menuitem", { name: "Đăng xuất" }).waitFor();
+    assert.equal(await page.locator("html").getAttribute("lang"), "vi");
+    assert.equal(await page.locator('[data-language="vi"]').getAttribute("aria-pressed"), "true");
+    assert.equal(await page.evaluate(() => localStorage.getItem("tavrel_language")), "vi");
+
+    await page.reload();
+    await accountMenu(page, "Menu tài khoản").click();
+    await page.getByRole("menuitem", { name: "Đăng xuất" }).waitFor();
+    assert.equal(await page.locator("html").getAttribute("lang"), "vi");
+    assert.deepEqual(pageErrors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test("the release-notes dialog shows once for a user who last saw 1.0.8", async () => {
+  const page = await openWith(signedIn({ "tavrel.releaseNotes.seen": "1.0.8" }), "/");
+  try {
+    const dialog = page.getByRole("dialog", { name: "What’s new in Tavrel" });
+    await dialog.waitFor();
+    assert.match(await dialog.textContent(), /Version 1\.0\.9/);
+    assert.doesNotMatch(await dialog.textContent(), /Scan to sign in/, "app-only items stay out");
+    await page.keyboard.press("Escape");
+    await dialog.waitFor({ state: "detached" });
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("tavrel.releaseNotes.seen")),
+      "1.0.9",
+    );
+
+    await page.reload();
+    await accountMenu(page, "Account menu").waitFor();
+    // The marker is read in the same start-up pass that draws the header.
+    assert.equal(await page.getByRole("dialog").count(), 0);
+  } finally {
+    await page.close();
+  }
+});
+
+test("a first start with empty storage marks this version as seen and shows no dialog", async () => {
+  const page = await openWith({}, "/auth/login");
+  try {
+    await page.waitForFunction(() => localStorage.getItem("tavrel.releaseNotes.seen") !== null);
+    assert.equal(
+      await page.evaluate(() => localStorage.getItem("tavrel.releaseNotes.seen")),
+      "1.0.9",
+    );
+    await page.evaluate((user) => {
+      localStorage.setItem("tavrel_access_token", "header.payload.signature");
+      localStorage.setItem("tavrel_user", JSON.stringify(user));
+    }, USER);
+    await page.goto(`${server.origin}/`);
+    await accountMenu(page, "Account menu").waitFor();
+    assert.equal(await page.getByRole("dialog").count(), 0);
+  } finally {
+    await page.close();
+  }
+});
+
+test("without the desktop runtime the page still works and the window buttons do nothing", async () => {
+  const page = await openWith(signedIn(), "/");
+  try {
+    await accountMenu(page, "Account menu").waitFor();
+    await page.getByRole("button", { name: "Minimise" }).click();
+    await accountMenu(page, "Account menu").click();
+    await page.getByRole("menuitem", { name: "Style" }).click();
+    await page.getByRole("dialog", { name: "Personal style" }).waitFor();
+    assert.equal(await page.locator("html").getAttribute("data-desktop-os"), null);
+    assert.deepEqual(pageErrors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test("with the desktop runtime the OS is marked, the bars drag the window and the buttons reach it", async () => {
+  const context = browser.context;
+  await context.route("**/__tavrel/runtime.js", (route) =>
+    route.fulfill({ contentType: "text/javascript", body: FAKE_RUNTIME }),
+  );
+  try {
+    const page = await openWith(signedIn(), "/release-notes");
+    try {
+      await page.waitForFunction(() => document.documentElement.dataset.desktopOs === "linux");
+      assert.equal(await page.locator("html").getAttribute("data-desktop-titlebar"), "");
+      const drag = (selector) =>
+        page
+          .locator(selector)
+          .first()
+          .evaluate((element) =>
+            getComputedStyle(element).getPropertyValue("--tavrel-drag").trim(),
+          );
+      assert.equal(await drag("[data-desktop-titlebar-bar]"), "drag");
+      assert.equal(await drag("[data-desktop-titlebar-bar] button"), "no-drag");
+
+      await page.getByRole("button", { name: "Minimise" }).click();
+      await page.getByRole("button", { name: "Maximise" }).click();
+      await page.waitForFunction(() => window.windowCalls.length === 2);
+      assert.deepEqual(await page.evaluate(() => window.windowCalls), [
+        "Minimise",
+        "ToggleMaximise",
+      ]);
+
+      // Signed in on the dashboard the header itself is the title bar; no separate bar.
+      await page.goto(`${server.origin}/`);
+      await accountMenu(page, "Account menu").waitFor();
+      assert.equal(await page.locator("html").getAttribute("data-desktop-titlebar"), null);
+      assert.equal(await drag("header"), "drag");
+      assert.deepEqual(pageErrors, []);
+    } finally {
+      await page.close();
+    }
+  } finally {
+    await context.unroute("**/__tavrel/runtime.js");
+  }
+});

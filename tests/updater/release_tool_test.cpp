@@ -1,0 +1,111 @@
+// The release tool as a maintainer runs it: its key pair, artefact signatures and manifests
+// are served over loopback HTTPS and must be accepted by the updater.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "updater/testing/archives.h"
+#include "updater/testing/https_server.h"
+#include "updater/testing/temp_folder.h"
+#include "updater/updater.h"
+
+namespace tavrel::updater {
+namespace {
+
+namespace fs = std::filesystem;
+
+int tool(const std::string& arguments) {
+  return std::system((std::string("'") + RELEASE_TOOL + "' " + arguments + " >/dev/null").c_str());
+}
+
+class ReleaseTool : public ::testing::Test {
+ protected:
+  std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+  // Checks and stages from the served manifest with `publicKey`; returns the staged version.
+  std::string installFrom(const fs::path& publicKey) {
+    testing::writeFile(root / "Tavrel/bin/tavrel", "#!/bin/sh\n", true);
+    UpdaterConfig config;
+    config.currentVersion = "1.0.9";
+    config.source = makeManifestSource(server.url("/Tavrel/desktop/stable.json"), "stable");
+    config.publicKey = testing::readFile(publicKey);
+    config.http.caFileForTesting = server.caFile();
+    config.app = {root / "Tavrel", "bin/tavrel"};
+    Updater updater(config);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    if (!updater.check(deadline)) return "no update";
+    updater.downloadAndInstall(deadline);
+    return testing::readFile(updater.stagedPath() / "share/VERSION");
+  }
+
+  testing::HttpsServer server;
+  testing::TempFolder root;
+};
+
+// Proves releases made by the tool with each algorithm are verified and staged by the updater.
+TEST_F(ReleaseTool, PublishesReleasesTheUpdaterAccepts) {
+  struct Case {
+    const char* keyType;
+    const char* digest;
+    const char* algorithm;
+  };
+  const Case cases[] = {{"ed25519", "sha256", "ed25519"},
+                        {"ed25519", "sha512", "ed25519"},
+                        {"ed25519", "sha512", "ed25519ph"},
+                        {"ecdsa-p256", "sha256", "ecdsa-p256"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string tag = std::to_string(++n);
+    const fs::path privateKey = root / ("private" + tag + ".pem"),
+                   publicKey = root / ("public" + tag + ".pem");
+    ASSERT_EQ(tool("keygen --type " + std::string(c.keyType) + " --private " + q(privateKey) +
+                   " --public " + q(publicKey)),
+              0);
+    const fs::path artefact = root / ("Tavrel-" + tag + ".tar.gz");
+    testing::writeArchive(artefact, ArchiveKind::tarGzip,
+                          testing::appBundleEntries("Tavrel", "1.1." + tag));
+    server.serveFile("/Tavrel/desktop/" + artefact.filename().string(), artefact);
+    const fs::path manifest = root / ("stable" + tag + ".json");
+    ASSERT_EQ(tool("publish --manifest " + q(manifest) + " --key " + q(privateKey) + " --file " +
+                   q(artefact) + " --url " + artefact.filename().string() + " --version 1.1." +
+                   tag + " --digest " + c.digest + " --algo " + c.algorithm + " --notes 'Faster.'"),
+              0);
+    server.serve("/Tavrel/desktop/stable.json", 200, testing::readFile(manifest));
+    EXPECT_EQ(installFrom(publicKey), "1.1." + tag + "\n") << c.algorithm << " " << c.digest;
+  }
+}
+
+// Proves publishing updates a manifest: same version keeps other platforms, a new one starts over.
+TEST_F(ReleaseTool, UpdatesAnExistingManifest) {
+  const fs::path key = root / "k.pem", pub = root / "p.pem", manifest = root / "stable.json";
+  ASSERT_EQ(tool("keygen --private " + q(key) + " --public " + q(pub)), 0);
+  testing::writeFile(root / "a.zip", "artefact");
+  auto publish = [&](const std::string& version, const std::string& platform,
+                     const std::string& extra) {
+    return tool("publish --manifest " + q(manifest) + " --key " + q(key) + " --file " +
+                q(root / "a.zip") + " --url a.zip --version " + version + " --platform " +
+                platform + " " + extra);
+  };
+  auto read = [&] { return nlohmann::json::parse(testing::readFile(manifest)); };
+  ASSERT_EQ(publish("1.1.0", "linux", ""), 0);
+  ASSERT_EQ(publish("1.1.0", "darwin", "--mandatory"), 0);
+  ASSERT_EQ(publish("1.1.0", "linux", ""), 0);
+  auto m = read();
+  EXPECT_EQ(m["schemaVersion"], 1);
+  EXPECT_EQ(m["channel"], "stable");
+  EXPECT_EQ(m["metadata"]["mandatory"], false);
+  ASSERT_EQ(m["artifacts"].size(), 2u);
+  EXPECT_EQ(m["artifacts"][0]["platform"], "darwin");
+  EXPECT_EQ(m["artifacts"][1]["platform"], "linux");
+  ASSERT_EQ(publish("1.2.0", "linux", "--mandatory"), 0);
+  m = read();
+  EXPECT_EQ(m["version"], "1.2.0");
+  EXPECT_EQ(m["metadata"]["mandatory"], true);
+  EXPECT_EQ(m["artifacts"].size(), 1u);
+  EXPECT_NE(tool("publish --manifest " + q(manifest)), 0) << "missing options are refused";
+  EXPECT_NE(tool("sign --key " + q(key) + " --file " + q(root / "a.zip") + " --algo rsa"), 0);
+}
+
+}  // namespace
+}  // namespace tavrel::updater

@@ -1,0 +1,20 @@
+#pragma once
+// Serves a handler over cpp-httplib: each HTTP request becomes one http::Request, and the
+// handler's answer goes back as it is (status, header fields, body).
+
+#include <httplib.h>
+
+#include "host/http.h"
+
+namespace tavrel::devserve {
+
+/// The handler's view of an HTTP request: percent-decoded path, raw query, fields and body.
+http::Request toRequest(const httplib::Request& request);
+
+/// Copies the handler's answer into httplib's response.
+void toHttplib(const http::Response& answer, httplib::Response& response);
+
+/// Makes `server` answer every request, whatever its method, with `handler`.
+void serveAll(httplib::Server& server, http::Handler handler);
+
+}  // namespace tavrel::devserve

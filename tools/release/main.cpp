@@ -1,0 +1,132 @@
+// tavrel-release: makes the release signing key pair, signs artefacts and writes the manifest
+// that the app's updater reads.
+//
+//   tavrel-release keygen --private FILE --public FILE [--type ed25519|ecdsa-p256]
+//   tavrel-release sign --key FILE --file ARTEFACT [--url URL] [--digest sha256|sha512]
+//                       [--algo ed25519|ed25519ph|ecdsa-p256]
+//   tavrel-release publish --manifest FILE --key FILE --file ARTEFACT --url URL
+//                          --version VERSION [--platform linux] [--arch amd64]
+//                          [--channel stable] [--notes TEXT] [--name TEXT] [--mandatory]
+//                          [--digest sha256|sha512] [--algo ed25519|ed25519ph|ecdsa-p256]
+
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "tools/release/manifest_writer.h"
+#include "updater/signing.h"
+
+namespace {
+
+using Options = std::map<std::string, std::string>;
+
+const std::set<std::string> switches{"mandatory"};
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (!arg.starts_with("--")) throw std::runtime_error("unexpected argument \"" + arg + "\"");
+    arg = arg.substr(2);
+    if (switches.count(arg)) {
+      options[arg] = "true";
+    } else if (i + 1 < argc) {
+      options[arg] = argv[++i];
+    } else {
+      throw std::runtime_error("--" + arg + " needs a value");
+    }
+  }
+  return options;
+}
+
+std::string need(const Options& options, const std::string& name) {
+  const auto found = options.find(name);
+  if (found == options.end() || found->second.empty()) {
+    throw std::runtime_error("--" + name + " is required");
+  }
+  return found->second;
+}
+
+std::string optional(const Options& options, const std::string& name, const std::string& fallback) {
+  const auto found = options.find(name);
+  return found == options.end() ? fallback : found->second;
+}
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!(out << bytes)) throw std::runtime_error("cannot write " + path);
+}
+
+std::string nowRFC3339() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+tavrel::updater::ManifestArtifact signedEntry(const Options& o, const std::string& url) {
+  auto entry = tavrel::updater::signedArtifact(need(o, "file"), url, readAll(need(o, "key")),
+                                               optional(o, "digest", "sha256"),
+                                               optional(o, "algo", "ed25519"));
+  entry.platform = optional(o, "platform", "linux");
+  entry.arch = optional(o, "arch", "amd64");
+  return entry;
+}
+
+int run(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  const Options o = parse(argc, argv);
+  if (command == "keygen") {
+    const auto keys = tavrel::updater::makeKeyPair(optional(o, "type", "ed25519"));
+    writeAll(need(o, "private"), keys.privatePem);
+    writeAll(need(o, "public"), keys.publicPem);
+    std::cout << "wrote " << need(o, "private") << " (keep it secret) and " << need(o, "public")
+              << "\n";
+    return 0;
+  }
+  if (command == "sign") {
+    std::cout << tavrel::updater::artifactJson(signedEntry(o, optional(o, "url", ""))).dump(2)
+              << "\n";
+    return 0;
+  }
+  if (command == "publish") {
+    const std::string path = need(o, "manifest");
+    nlohmann::ordered_json manifest;
+    if (std::ifstream(path)) manifest = nlohmann::ordered_json::parse(readAll(path));
+    tavrel::release::ReleaseInfo info{need(o, "version"),
+                                      optional(o, "channel", "stable"),
+                                      optional(o, "name", ""),
+                                      optional(o, "notes", ""),
+                                      nowRFC3339(),
+                                      o.count("mandatory") > 0};
+    manifest = tavrel::release::updateManifest(manifest, info, signedEntry(o, need(o, "url")));
+    writeAll(path, manifest.dump(2) + "\n");
+    std::cout << "wrote " << path << " for version " << info.version << "\n";
+    return 0;
+  }
+  std::cerr << "usage: tavrel-release keygen|sign|publish [options] (see tools/release/main.cpp)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "tavrel-release: " << e.what() << "\n";
+    return 1;
+  }
+}

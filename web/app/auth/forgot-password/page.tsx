@@ -1,0 +1,5 @@
+import { ForgotPasswordView } from "@/shell/account/ForgotPasswordView";
+
+export default function ForgotPasswordPage() {
+  return <ForgotPasswordView />;
+}

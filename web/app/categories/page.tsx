@@ -1,0 +1,5 @@
+import { ProjectsView } from "@/projects/ProjectsView";
+
+export default function CategoriesPage() {
+  return <ProjectsView mode="projects" />;
+}

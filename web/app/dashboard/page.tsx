@@ -1,0 +1,5 @@
+import { ProjectsView } from "@/projects/ProjectsView";
+
+export default function DashboardPage() {
+  return <ProjectsView mode="dashboard" />;
+}

@@ -1,0 +1,10 @@
+import { Suspense } from "react";
+import { ExtensionAuthorizeView } from "@/shell/extras/ExtensionAuthorizeView";
+
+export default function ExtensionAuthorizePage() {
+  return (
+    <Suspense>
+      <ExtensionAuthorizeView />
+    </Suspense>
+  );
+}

@@ -1,0 +1,10 @@
+import type { Metadata } from "next";
+import { ReleaseNotesView } from "@/shell/app/release-notes/ReleaseNotesView";
+
+export const metadata: Metadata = {
+  title: "Release notes | Tavrel",
+};
+
+export default function ReleaseNotesPage() {
+  return <ReleaseNotesView />;
+}

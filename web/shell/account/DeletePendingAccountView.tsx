@@ -1,0 +1,81 @@
+"use client";
+
+// Delete an account that was requested but never enabled.
+import Link from "next/link";
+import { useRouter, useSearchParams } from "next/navigation";
+import { useState, type FormEvent } from "react";
+import { postDeletePendingAccount } from "@/api/auth";
+import { catalogues } from "@/i18n";
+import { accountErrorMessage } from "./accountErrors";
+import { deletedAccountLoginHref } from "./accountForms";
+import { AuthCard } from "./AuthCard";
+import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
+import { accountTexts } from "./texts";
+import { useLanguage } from "@/shell/app/LanguageProvider";
+
+/** The pending-account deletion page; "email" pre-fills the form. */
+export function DeletePendingAccountView() {
+  const { language } = useLanguage();
+  const texts = accountTexts[language];
+  const messages = catalogues[language].auth;
+  const router = useRouter();
+  const params = useSearchParams();
+  const [email, setEmail] = useState(() => params.get("email") ?? "");
+  const [password, setPassword] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    setBusy(true);
+    setError(null);
+    try {
+      await postDeletePendingAccount(email, password);
+      router.push(deletedAccountLoginHref(email));
+    } catch (failure) {
+      setError(accountErrorMessage(failure, messages, messages.deletePendingFailed));
+      setBusy(false);
+    }
+  };
+
+  return (
+    <AuthCard
+      title={texts.deleteTitle}
+      subtitle={texts.deleteSubtitle}
+      footer={
+        <Link href="/auth/login" className={linkClass}>
+          {texts.backToSignIn}
+        </Link>
+      }
+    >
+      <form onSubmit={submit} className="space-y-4" noValidate>
+        {error ? <FormMessage tone="error">{error}</FormMessage> : null}
+        <TextField
+          id="delete-email"
+          label={texts.email}
+          type="email"
+          autoComplete="username"
+          required
+          value={email}
+          onChange={(event) => setEmail(event.target.value)}
+        />
+        <TextField
+          id="delete-password"
+          label={texts.password}
+          type="password"
+          autoComplete="current-password"
+          required
+          autoFocus
+          value={password}
+          onChange={(event) => setPassword(event.target.value)}
+        />
+        <SubmitButton
+          label={texts.deleteAccount}
+          busyLabel={texts.deleting}
+          busy={busy}
+          tone="danger"
+        />
+      </form>
+    </AuthCard>
+  );
+}

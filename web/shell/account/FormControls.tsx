@@ -1,0 +1,78 @@
+// The few form pieces the account pages share, so that every page looks and behaves alike.
+import type { InputHTMLAttributes, ReactNode } from "react";
+
+/** Props of `TextField`. */
+export type TextFieldProps = InputHTMLAttributes<HTMLInputElement> & {
+  /** The visible label. */
+  label: string;
+  /** The input's id (also ties the label to it). */
+  id: string;
+};
+
+/** A labelled input. */
+export function TextField({ label, id, className, ...input }: TextFieldProps) {
+  return (
+    <div className="space-y-1.5">
+      <label htmlFor={id} className="block text-body font-medium">
+        {label}
+      </label>
+      <input
+        id={id}
+        className={`block w-full rounded-control border border-border bg-surface px-3 py-2 text-lead text-text outline-none transition focus:border-brand-500 focus:ring-2 focus:ring-brand-500/30 disabled:opacity-60 ${className ?? ""}`}
+        {...input}
+      />
+    </div>
+  );
+}
+
+/** The form's main button; shows `busyLabel` while the request runs. */
+export function SubmitButton({
+  label,
+  busyLabel,
+  busy,
+  tone = "brand",
+}: {
+  label: string;
+  busyLabel: string;
+  busy: boolean;
+  tone?: "brand" | "danger";
+}) {
+  const colours =
+    tone === "danger" ? "bg-danger hover:bg-danger/90" : "bg-brand-600 hover:bg-brand-700";
+  return (
+    <button
+      type="submit"
+      disabled={busy}
+      aria-busy={busy}
+      className={`w-full rounded-control px-4 py-2.5 text-lead font-semibold text-white transition focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 disabled:cursor-wait disabled:opacity-70 ${colours}`}
+    >
+      {busy ? busyLabel : label}
+    </button>
+  );
+}
+
+/** A message box above or below a form: errors are announced, notices are polite. */
+export function FormMessage({
+  tone,
+  children,
+}: {
+  tone: "error" | "success";
+  children: ReactNode;
+}) {
+  const colours =
+    tone === "error"
+      ? "border-danger/30 bg-danger/10 text-danger"
+      : "border-success/30 bg-success/10 text-success";
+  return (
+    <div
+      role={tone === "error" ? "alert" : "status"}
+      className={`rounded-control border px-3 py-2 text-body ${colours}`}
+    >
+      {children}
+    </div>
+  );
+}
+
+/** Classes of inline links on the account pages. */
+export const linkClass =
+  "font-medium text-brand-600 underline-offset-2 hover:underline focus-visible:rounded-sm focus-visible:outline-2 focus-visible:outline-brand-500 dark:text-brand-300";

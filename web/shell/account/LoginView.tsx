@@ -1,0 +1,115 @@
+"use client";
+
+// The sign-in page.
+import Link from "next/link";
+import { useRouter, useSearchParams } from "next/navigation";
+import { useEffect, useState, type FormEvent } from "react";
+import { catalogues } from "@/i18n";
+import { useAuth } from "@/shell/session/AuthProvider";
+import { signInError, type SignInError } from "./accountErrors";
+import { deletePendingAccountHref } from "./accountForms";
+import { AuthCard } from "./AuthCard";
+import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
+import { accountTexts } from "./texts";
+import { useLanguage } from "@/shell/app/LanguageProvider";
+
+/** Sign-in with e-mail and password; honours "next" and announces "deleted" once. */
+export function LoginView() {
+  const { language } = useLanguage();
+  const texts = accountTexts[language];
+  const messages = catalogues[language].auth;
+  const params = useSearchParams();
+  const router = useRouter();
+  const { signIn } = useAuth();
+  const next = params.get("next");
+  const [deletedEmail, setDeletedEmail] = useState<string | null>(null);
+  const [email, setEmail] = useState("");
+  const [password, setPassword] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<SignInError | null>(null);
+
+  // The notice is shown once: the parameter leaves the address as soon as it has been read.
+  const deletedParam = params.get("deleted");
+  useEffect(() => {
+    if (!deletedParam) return;
+    setDeletedEmail(deletedParam);
+    const rest = new URLSearchParams(params.toString());
+    rest.delete("deleted");
+    const query = rest.toString();
+    router.replace(query === "" ? "/auth/login" : `/auth/login?${query}`);
+  }, [deletedParam, params, router]);
+
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    setBusy(true);
+    setError(null);
+    try {
+      await signIn(email, password, next);
+    } catch (failure) {
+      setError(signInError(failure, email, messages));
+      setBusy(false);
+    }
+  };
+
+  return (
+    <AuthCard
+      title={texts.signInTitle}
+      subtitle={texts.signInSubtitle}
+      footer={
+        <>
+          {texts.noAccount}{" "}
+          <Link
+            href={next ? `/auth/register?next=${encodeURIComponent(next)}` : "/auth/register"}
+            className={linkClass}
+          >
+            {texts.requestAccount}
+          </Link>
+        </>
+      }
+    >
+      <form onSubmit={submit} className="space-y-4" noValidate>
+        {deletedEmail ? (
+          <FormMessage tone="success">
+            {messages.accountDeletedBefore}
+            {deletedEmail}
+            {messages.accountDeletedAfter}
+          </FormMessage>
+        ) : null}
+        {error?.kind === "message" ? <FormMessage tone="error">{error.text}</FormMessage> : null}
+        {error?.kind === "not-enabled" ? (
+          <FormMessage tone="error">
+            {messages.notEnabled}{" "}
+            <Link href={deletePendingAccountHref(error.email)} className={linkClass}>
+              {messages.deleteInstead}
+            </Link>
+          </FormMessage>
+        ) : null}
+        <TextField
+          id="login-email"
+          label={texts.email}
+          type="email"
+          autoComplete="username"
+          required
+          autoFocus
+          value={email}
+          onChange={(event) => setEmail(event.target.value)}
+        />
+        <TextField
+          id="login-password"
+          label={texts.password}
+          type="password"
+          autoComplete="current-password"
+          required
+          value={password}
+          onChange={(event) => setPassword(event.target.value)}
+        />
+        <div className="flex justify-end">
+          <Link href="/auth/forgot-password" className={`text-body ${linkClass}`}>
+            {texts.forgotPassword}
+          </Link>
+        </div>
+        <SubmitButton label={texts.signIn} busyLabel={texts.signingIn} busy={busy} />
+      </form>
+    </AuthCard>
+  );
+}

@@ -1,0 +1,116 @@
+"use client";
+
+// The account request page. New accounts wait for an administrator, so success signs nobody in.
+import Link from "next/link";
+import { useState, type FormEvent } from "react";
+import { catalogues } from "@/i18n";
+import { useAuth } from "@/shell/session/AuthProvider";
+import { accountErrorMessage } from "./accountErrors";
+import { deletePendingAccountHref, newAccountProblem } from "./accountForms";
+import { AuthCard } from "./AuthCard";
+import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
+import { accountTexts } from "./texts";
+import { useLanguage } from "@/shell/app/LanguageProvider";
+
+/** Request an account with e-mail, name and a password typed twice. */
+export function RegisterView() {
+  const { language } = useLanguage();
+  const texts = accountTexts[language];
+  const messages = catalogues[language].auth;
+  const { requestAccount } = useAuth();
+  const [email, setEmail] = useState("");
+  const [name, setName] = useState("");
+  const [password, setPassword] = useState("");
+  const [confirmation, setConfirmation] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+  const [createdFor, setCreatedFor] = useState<string | null>(null);
+
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    const problem = newAccountProblem(password, confirmation);
+    if (problem !== null) {
+      setError(messages[problem]);
+      return;
+    }
+    setBusy(true);
+    setError(null);
+    try {
+      await requestAccount(email, name, password);
+      setCreatedFor(email);
+    } catch (failure) {
+      setError(accountErrorMessage(failure, messages, messages.registrationFailed));
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const footer = (
+    <>
+      {texts.haveAccount}{" "}
+      <Link href="/auth/login" className={linkClass}>
+        {texts.signIn}
+      </Link>
+    </>
+  );
+
+  if (createdFor !== null) {
+    return (
+      <AuthCard title={texts.registerTitle} footer={footer}>
+        <div className="space-y-4">
+          <FormMessage tone="success">{messages.accountCreated}</FormMessage>
+          <p className="text-center text-body">
+            <Link href={deletePendingAccountHref(createdFor)} className={linkClass}>
+              {messages.deleteThisAccount}
+            </Link>
+          </p>
+        </div>
+      </AuthCard>
+    );
+  }
+
+  return (
+    <AuthCard title={texts.registerTitle} subtitle={texts.registerSubtitle} footer={footer}>
+      <form onSubmit={submit} className="space-y-4" noValidate>
+        {error ? <FormMessage tone="error">{error}</FormMessage> : null}
+        <TextField
+          id="register-email"
+          label={texts.email}
+          type="email"
+          autoComplete="email"
+          required
+          autoFocus
+          value={email}
+          onChange={(event) => setEmail(event.target.value)}
+        />
+        <TextField
+          id="register-name"
+          label={texts.name}
+          autoComplete="name"
+          required
+          value={name}
+          onChange={(event) => setName(event.target.value)}
+        />
+        <TextField
+          id="register-password"
+          label={texts.password}
+          type="password"
+          autoComplete="new-password"
+          required
+          value={password}
+          onChange={(event) => setPassword(event.target.value)}
+        />
+        <TextField
+          id="register-confirmation"
+          label={texts.confirmPassword}
+          type="password"
+          autoComplete="new-password"
+          required
+          value={confirmation}
+          onChange={(event) => setConfirmation(event.target.value)}
+        />
+        <SubmitButton label={texts.register} busyLabel={texts.registering} busy={busy} />
+      </form>
+    </AuthCard>
+  );
+}

@@ -1,0 +1,114 @@
+"use client";
+
+// The chrome around every page that has the providers: header, sidebar and menus for a signed-in
+// user, the separate desktop title bar otherwise, and the dialogs the shell owns.
+import { usePathname, useSearchParams } from "next/navigation";
+import { Suspense, useEffect, useRef, useState, type ReactNode } from "react";
+import { isDesktopApp } from "@/lib/config";
+import { isRecordingPath } from "@/lib/routes";
+import { MyQrDialog } from "@/shell/extras/MyQrDialog";
+import { useDisplayStyleSync } from "@/shell/extras/useDisplayStyleSync";
+import { useVisitReport } from "@/shell/extras/useVisitReport";
+import { useAuth } from "@/shell/session/AuthProvider";
+import { UpdatePrompt } from "@/updates/UpdatePrompt";
+import { useActiveMeeting } from "./ActiveMeetingProvider";
+import { useAppShellContext } from "./AppShellProvider";
+import { DesktopTitleBar } from "./chrome/DesktopTitleBar";
+import { Header } from "./chrome/Header";
+import { NavTabRow, Sidebar } from "./chrome/Sidebar";
+import { useDesktopOs, useReloadKeys, useScrollToTop, useTitleBarAttribute } from "./desktopHooks";
+import { useTexts } from "./LanguageProvider";
+import { isMeetingRunning } from "./reloadKeys";
+import { isStandalonePath, showsFullShell } from "./shellVisibility";
+import { DisplayStyleDialog } from "./style/DisplayStyleDialog";
+import { shellTexts } from "./texts";
+
+// The query is read in its own Suspense boundary so that pages stay statically exported.
+function QueryWatcher({ onQuery }: { onQuery(query: string): void }) {
+  const query = useSearchParams().toString();
+  useEffect(() => onQuery(query), [query, onQuery]);
+  return null;
+}
+
+/** Draws the page inside the shell that fits the user and the path. */
+export function AppShell({ children }: { children: ReactNode }) {
+  const path = usePathname();
+  const [query, setQuery] = useState("");
+  const { user, status, signOut } = useAuth();
+  const { config } = useAppShellContext();
+  const { workspaceVisible, activeMeeting } = useActiveMeeting();
+  const texts = useTexts(shellTexts);
+  const content = useRef<HTMLDivElement>(null);
+  const [dialog, setDialog] = useState<"style" | "qr" | null>(null);
+  useDisplayStyleSync();
+  useVisitReport();
+
+  const os = useDesktopOs();
+  const signedIn = status === "signed-in" && user !== null;
+  const full = showsFullShell(signedIn, path);
+  const meetingRunning = isMeetingRunning(workspaceVisible, activeMeeting?.state);
+  // While the session is restored the shell's form is unknown; no bar flashes meanwhile.
+  const restoring = status === "loading" && !isStandalonePath(path);
+  const separateBar = isDesktopApp && !restoring && (!full || workspaceVisible);
+  const hasNav = full && config.navItems.length > 0;
+  const location = { path, query };
+
+  useTitleBarAttribute(separateBar);
+  useReloadKeys(meetingRunning, texts.reloadInMeeting);
+  useScrollToTop(path, content);
+  useEffect(() => {
+    if (!signedIn) setDialog(null);
+  }, [signedIn]);
+
+  return (
+    <>
+      <Suspense fallback={null}>
+        <QueryWatcher onQuery={setQuery} />
+      </Suspense>
+      {separateBar ? (
+        <DesktopTitleBar
+          os={os}
+          inMeeting={meetingRunning}
+          showUpdateButton={!isRecordingPath(path) && !workspaceVisible}
+        />
+      ) : null}
+      {/* Children keep their place in the tree whether or not the chrome is drawn, so that
+          signing in or out never remounts the page. */}
+      <div className={full ? "flex h-dvh flex-col" : "contents"}>
+        {full && user ? (
+          <Header
+            config={config}
+            user={user}
+            os={os}
+            inMeeting={meetingRunning}
+            location={location}
+            onOpenStyle={() => setDialog("style")}
+            onOpenQr={() => setDialog("qr")}
+            onSignOut={() => void signOut()}
+          />
+        ) : null}
+        {hasNav ? <NavTabRow items={config.navItems} location={location} /> : null}
+        <div className={full ? "flex min-h-0 flex-1" : "contents"}>
+          {hasNav ? (
+            <Sidebar
+              items={config.navItems}
+              showBottomItems={config.showBottomItems}
+              location={location}
+              onSignOut={() => void signOut()}
+            />
+          ) : null}
+          <div
+            ref={content}
+            id="app-content"
+            className={full ? "min-w-0 flex-1 overflow-y-auto" : "contents"}
+          >
+            {children}
+          </div>
+        </div>
+      </div>
+      {dialog === "style" ? <DisplayStyleDialog onClose={() => setDialog(null)} /> : null}
+      <MyQrDialog open={dialog === "qr"} onClose={() => setDialog(null)} />
+      <UpdatePrompt inMeeting={meetingRunning || isRecordingPath(path)} />
+    </>
+  );
+}

@@ -1,0 +1,82 @@
+"use client";
+
+// "What’s new in Tavrel": the running version's notes, shown once on the dashboard and project
+// pages until the user closes them.
+import { usePathname } from "next/navigation";
+import { useEffect, useState } from "react";
+import { buildSettings } from "@/lib/config";
+import { browserLocalStorage } from "../browserStorage";
+import { useLanguage, useTexts } from "../LanguageProvider";
+import { ModalDialog } from "../ModalDialog";
+import { shellTexts } from "../texts";
+import {
+  dialogItems,
+  markReleaseNotesSeen,
+  readReleaseNotesMarker,
+  releaseToAnnounce,
+} from "./releaseNotes";
+import { ReleaseItemView } from "./ReleaseItemView";
+import { releases } from "./releases";
+
+/** Opens the dialog when the signed-in user has not yet seen this version's notes. */
+export function ReleaseNotesDialog({ signedIn }: { signedIn: boolean }) {
+  const { language } = useLanguage();
+  const texts = useTexts(shellTexts);
+  const path = usePathname();
+  // Read after mount (the exported document has no storage) and again on sign-in or navigation,
+  // so that the start-up seeding and other tabs are seen.
+  const [marker, setMarker] = useState<string | null | undefined>(undefined);
+  useEffect(() => {
+    const storage = browserLocalStorage();
+    setMarker(storage === null ? null : readReleaseNotesMarker(storage));
+  }, [signedIn, path]);
+
+  const release =
+    marker === undefined
+      ? null
+      : releaseToAnnounce({
+          signedIn,
+          path,
+          marker,
+          clientVersion: buildSettings.clientVersion,
+          releases,
+        });
+  if (release === null) return null;
+
+  const close = () => {
+    const storage = browserLocalStorage();
+    if (storage !== null) markReleaseNotesSeen(storage, buildSettings.clientVersion);
+    setMarker(buildSettings.clientVersion);
+  };
+
+  return (
+    <ModalDialog
+      title={texts.whatsNew}
+      description={texts.version(release.version)}
+      closeLabel={texts.close}
+      onClose={close}
+      className="max-w-lg"
+    >
+      <ul className="space-y-3">
+        {dialogItems(release).map((item) => (
+          <ReleaseItemView
+            key={item.text.en.title}
+            item={item}
+            language={language}
+            card={item.featured === true}
+            onAction={close}
+          />
+        ))}
+      </ul>
+      <div className="mt-5 flex justify-end">
+        <button
+          type="button"
+          onClick={close}
+          className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
+        >
+          {texts.gotIt}
+        </button>
+      </div>
+    </ModalDialog>
+  );
+}

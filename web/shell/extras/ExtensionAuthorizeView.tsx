@@ -1,0 +1,127 @@
+"use client";
+
+// "/extension/authorize": the signed-in user (or another account) lets the browser extension act
+// for them; the extension gets an authorisation code bound to its PKCE challenge.
+import { usePathname, useRouter, useSearchParams } from "next/navigation";
+import { useEffect, useMemo, useState, type FormEvent } from "react";
+import { errorDetailText } from "@/api/errors";
+import { authorizeExtension, authorizeExtensionForAccount } from "@/api/extension";
+import { catalogues } from "@/i18n";
+import { accountErrorText } from "@/shell/account/accountErrors";
+import { AuthCard } from "@/shell/account/AuthCard";
+import { FormMessage, SubmitButton, TextField } from "@/shell/account/FormControls";
+import { useAuth } from "@/shell/session/AuthProvider";
+import { extensionTexts as texts } from "./extensionTexts";
+import { deniedRedirect, isRedirectForRequest, parseExtensionRequest } from "./extensionRequest";
+
+const secondaryButton =
+  "w-full rounded-control border border-border px-4 py-2.5 text-lead font-medium hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500";
+
+/** The consent page. */
+export function ExtensionAuthorizeView() {
+  const params = useSearchParams();
+  const pathname = usePathname();
+  const router = useRouter();
+  const { user, status } = useAuth();
+  const request = useMemo(() => parseExtensionRequest(params), [params]);
+  const [useOther, setUseOther] = useState(false);
+  const [email, setEmail] = useState("");
+  const [password, setPassword] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [error, setError] = useState<string | null>(null);
+
+  const mustSignIn = request !== null && status === "signed-out";
+  useEffect(() => {
+    if (!mustSignIn) return;
+    const here = `${pathname}?${params.toString()}`;
+    router.replace(`/auth/login?next=${encodeURIComponent(here)}`);
+  }, [mustSignIn, pathname, params, router]);
+
+  if (request === null) {
+    return (
+      <AuthCard title={texts.invalidTitle}>
+        <FormMessage tone="error">{texts.invalidBody}</FormMessage>
+      </AuthCard>
+    );
+  }
+  if (status !== "signed-in" || user === null) {
+    return (
+      <AuthCard title={texts.question}>
+        <p className="text-center text-body text-muted">{texts.loading}</p>
+      </AuthCard>
+    );
+  }
+
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    setBusy(true);
+    setError(null);
+    try {
+      const redirectUrl = useOther
+        ? await authorizeExtensionForAccount(request, email, password)
+        : await authorizeExtension(request);
+      if (!isRedirectForRequest(redirectUrl, request)) throw new Error("unexpected redirect");
+      window.location.assign(redirectUrl);
+    } catch (failure) {
+      setError(
+        accountErrorText(failure, catalogues.vi.auth) ?? errorDetailText(failure) ?? texts.failed,
+      );
+      setBusy(false);
+    }
+  };
+
+  return (
+    <AuthCard title={texts.question} subtitle={texts.explanation}>
+      <form onSubmit={submit} className="space-y-4" noValidate>
+        {error ? <FormMessage tone="error">{error}</FormMessage> : null}
+        {useOther ? (
+          <>
+            <TextField
+              id="extension-email"
+              label={texts.email}
+              type="email"
+              autoComplete="username"
+              required
+              autoFocus
+              value={email}
+              onChange={(event) => setEmail(event.target.value)}
+            />
+            <TextField
+              id="extension-password"
+              label={texts.password}
+              type="password"
+              autoComplete="current-password"
+              required
+              value={password}
+              onChange={(event) => setPassword(event.target.value)}
+            />
+          </>
+        ) : (
+          <div className="rounded-card border border-border bg-surface-muted px-4 py-3">
+            <p className="text-caption text-muted">{texts.signedInAs}</p>
+            <p className="font-medium">{user.name}</p>
+            <p className="text-body text-muted">{user.email}</p>
+          </div>
+        )}
+        <SubmitButton label={texts.allow} busyLabel={texts.working} busy={busy} />
+        <button
+          type="button"
+          className={secondaryButton}
+          onClick={() => {
+            setUseOther(!useOther);
+            setError(null);
+          }}
+        >
+          {useOther ? texts.currentAccount : texts.otherAccount}
+        </button>
+        <button
+          type="button"
+          className={secondaryButton}
+          onClick={() => window.location.assign(deniedRedirect(request))}
+        >
+          {texts.cancel}
+        </button>
+      </form>
+    </AuthCard>
+  );
+}

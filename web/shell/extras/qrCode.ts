@@ -1,0 +1,31 @@
+// Timing and rendering of the one-time sign-in code.
+
+/** Settings of the "My QR" dialog. */
+export const qrDefaults = {
+  pollMs: 3000,
+  tickMs: 1000,
+  imageWidth: 240,
+  margin: 1,
+  linkPrefix: "tavrel://qr-login?token=",
+} as const;
+
+/** Whole seconds left until `expiresAtMs` at `nowMs`, never below 0. */
+export function secondsLeft(expiresAtMs: number, nowMs: number): number {
+  return Math.max(0, Math.ceil((expiresAtMs - nowMs) / 1000));
+}
+
+/** The text the QR code carries. */
+export function qrLoginLink(token: string): string {
+  return `${qrDefaults.linkPrefix}${token}`;
+}
+
+/** An image address of the code as SVG; the library loads only when a code is shown. */
+export async function qrImageUrl(token: string): Promise<string> {
+  const { toString } = await import("qrcode");
+  const svg = await toString(qrLoginLink(token), {
+    type: "svg",
+    width: qrDefaults.imageWidth,
+    margin: qrDefaults.margin,
+  });
+  return `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
+}

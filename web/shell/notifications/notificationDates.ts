@@ -1,0 +1,90 @@
+// Dates of notifications: parsing (a time without a zone is UTC), day groups and relative age.
+import type { LanguageCode } from "@/i18n/languages";
+import { localeOf } from "@/i18n/languages";
+import type { AppNotification } from "./notificationTypes";
+
+const hasZone = /(?:z|[+-]\d{2}(?::?\d{2})?)$/i;
+const hasTime = /\d[T ]\d{1,2}:/;
+
+/** The moment of a date-time text, reading one without a zone as UTC; null when invalid. */
+export function parseNotificationDate(text: string | null | undefined): Date | null {
+  const value = (text ?? "").trim();
+  if (value === "") return null;
+  const utc = hasTime.test(value) && !hasZone.test(value) ? `${value}Z` : value;
+  const date = new Date(utc);
+  return Number.isNaN(date.getTime()) ? null : date;
+}
+
+function sameLocalDay(a: Date, b: Date): boolean {
+  return (
+    a.getFullYear() === b.getFullYear() &&
+    a.getMonth() === b.getMonth() &&
+    a.getDate() === b.getDate()
+  );
+}
+
+const dayWords: Record<LanguageCode, { today: string; yesterday: string }> = {
+  en: { today: "Today", yesterday: "Yesterday" },
+  ja: { today: "今日", yesterday: "昨日" },
+  vi: { today: "Hôm nay", yesterday: "Hôm qua" },
+};
+
+/** "Today", "Yesterday" or the date with year, short month and day in the language's locale. */
+export function dayLabel(date: Date, now: Date, language: LanguageCode): string {
+  if (sameLocalDay(date, now)) return dayWords[language].today;
+  const yesterday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1);
+  if (sameLocalDay(date, yesterday)) return dayWords[language].yesterday;
+  return date.toLocaleDateString(localeOf(language), {
+    year: "numeric",
+    month: "short",
+    day: "numeric",
+  });
+}
+
+/** A run of consecutive notifications under one day heading. */
+export type NotificationGroup = {
+  label: string;
+  items: AppNotification[];
+};
+
+/**
+ * Groups the list in the order received; an item without a valid date takes the label of the
+ * group before it (today's for the first one).
+ */
+export function groupNotifications(
+  items: readonly AppNotification[],
+  now: Date,
+  language: LanguageCode,
+): NotificationGroup[] {
+  const groups: NotificationGroup[] = [];
+  let label = dayWords[language].today;
+  for (const item of items) {
+    const date = parseNotificationDate(item.created_at);
+    if (date) label = dayLabel(date, now, language);
+    const last = groups.at(-1);
+    if (last && last.label === label) last.items.push(item);
+    else groups.push({ label, items: [item] });
+  }
+  return groups;
+}
+
+const units: ReadonlyArray<[Intl.RelativeTimeFormatUnit, number, number]> = [
+  ["second", 1, 60],
+  ["minute", 60, 3600],
+  ["hour", 3600, 86400],
+  ["day", 86400, Infinity],
+];
+
+/** The age as relative time in the language's locale ("now", "5 minutes ago", "yesterday"). */
+export function relativeAge(date: Date, now: Date, language: LanguageCode): string {
+  const seconds = (date.getTime() - now.getTime()) / 1000;
+  const format = new Intl.RelativeTimeFormat(localeOf(language), { numeric: "auto" });
+  const [unit, size] = units.find(([, , limit]) => Math.abs(seconds) < limit) ?? units[3]!;
+  return format.format(Math.trunc(seconds / size) || 0, unit);
+}
+
+/** The badge text for an unread count: none at 0, "9+" above 9. */
+export function badgeText(count: number): string | null {
+  if (!(count > 0)) return null;
+  return count > 9 ? "9+" : String(Math.floor(count));
+}
