@@ -6,71 +6,16 @@
 #   tests/display/with-display.sh --wm -- tests/app/app_test.sh build/bin/tavrel
 set -u
 app=$(realpath "${1:?usage: app_test.sh PATH-TO-TAVREL}")
-work=$(mktemp -d "${TMPDIR:-/tmp}/app-test.XXXXXX")
-failures=0
-started=()
+# shellcheck source=SCRIPTDIR/helpers.sh
+source "$(dirname "$0")/helpers.sh"
 
-stop_started() {
-  for pid in "${started[@]}"; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  done
-  rm -rf "$work"
-}
-trap stop_started EXIT
-
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
-
-# Polls a command for up to 30 s.
-eventually() {
-  for _ in $(seq 300); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Starts the app in the background with page-load logging; its id goes to $launched and its
-# standard error to $work/NAME.log.
-launch() {
-  local name=$1
-  shift
-  (cd "$work" && TAVREL_LOG_LOAD=1 exec "$app" "$@") 2>"$work/$name.log" &
-  launched=$!
-  started+=("$launched")
-}
-
-loaded() { grep -qx "load-finished tavrel://app$2" "$work/$1.log"; }
-
-# The visible top-level window of a process.
-window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
-has_window() { [ -n "$(window_of "$1")" ]; }
-
-wm_state() { xprop -id "$1" _NET_WM_STATE; }
 maximised() { wm_state "$1" | grep -q MAXIMIZED_VERT && wm_state "$1" | grep -q MAXIMIZED_HORZ; }
 hidden() { wm_state "$1" | grep -q _NET_WM_STATE_HIDDEN; }
 shown_and_active() {
   ! hidden "$1" &&
     [ "$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')" = "$(printf '0x%x' "$1")" ]
 }
-# GTK marks a window without decorations with Motif hints whose decorations field is 0.
-frameless() { xprop -id "$1" _MOTIF_WM_HINTS | grep -q '= 0x2, 0x0, 0x0'; }
 titled() { ! frameless "$1"; }
-
-exits_with() {
-  local pid=$1 status=$2
-  eventually bash -c "! kill -0 $pid 2>/dev/null" || return 1
-  wait "$pid"
-  [ $? -eq "$status" ]
-}
 
 # Many colours on screen: the page has painted (a blank window has one or two).
 page_painted() {

@@ -9,7 +9,14 @@ import { startDevserve } from "./lib/devserve.js";
 const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "https://api.tavrel.app";
 const now = Date.now();
 const iso = (offsetMs) => new Date(now + offsetMs).toISOString();
-const user = { id: "u-me", email: "me@example.com", name: "Mia Example", company_id: "co-1" };
+const user = {
+  id: "u-me",
+  email: "me@example.com",
+  name: "Mia Example",
+  company_id: "co-1",
+  language: "en",
+  timezone: "Asia/Ho_Chi_Minh",
+};
 
 let server;
 let browser;

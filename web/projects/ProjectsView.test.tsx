@@ -22,6 +22,7 @@ vi.mock("@/shell/session/AuthProvider", () => ({
 }));
 vi.mock("@/shell/app/AppShellProvider", () => ({ useShellConfig: () => undefined }));
 vi.mock("@/shell/app/release-notes/ReleaseNotesDialog", () => ({ ReleaseNotesDialog: () => null }));
+vi.mock("@/shell/app/preferences/AccountPreferences", () => ({ AccountPreferences: () => null }));
 vi.mock("next/navigation", () => ({ useRouter: () => ({ push: vi.fn(), replace: vi.fn() }) }));
 
 const projects: ProjectSummary[] = [

@@ -9,6 +9,7 @@ import { useLanguage, useTexts } from "@/shell/app/LanguageProvider";
 import { useShellConfig } from "@/shell/app/AppShellProvider";
 import { mainNavItems } from "@/shell/app/navigation";
 import { shellTexts } from "@/shell/app/texts";
+import { AccountPreferences } from "@/shell/app/preferences/AccountPreferences";
 import { ReleaseNotesDialog } from "@/shell/app/release-notes/ReleaseNotesDialog";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { CreateProjectDialog } from "./CreateProjectDialog";
@@ -114,7 +115,14 @@ export function ProjectsView({ mode }: { mode: ProjectPageMode }) {
         onChange={(sidebarFilter) => update({ sidebarFilter })}
       />
       <div className="flex min-w-0 flex-1 flex-col gap-5">
-        {mode === "dashboard" && <DashboardHead projects={list.projects ?? []} texts={texts} />}
+        {mode === "dashboard" && (
+          <>
+            <div className="flex justify-end">
+              <AccountPreferences />
+            </div>
+            <DashboardHead projects={list.projects ?? []} texts={texts} />
+          </>
+        )}
         <Toolbar
           texts={texts}
           state={state}
