@@ -211,7 +211,10 @@ std::string manifestRequestURL(const std::string& manifestURL, const ManifestQue
   params.insert(added.begin(), added.end());
   std::string encoded;
   for (const auto& [key, value] : params) {
-    encoded += (encoded.empty() ? "" : "&") + escapeQuery(key) + "=" + escapeQuery(value);
+    if (!encoded.empty()) encoded += '&';
+    encoded += escapeQuery(key);
+    encoded += '=';
+    encoded += escapeQuery(value);
   }
   return url + "?" + encoded + fragment;
 }
