@@ -1,5 +1,7 @@
 // One full overlay repaint with 1,000 and 5,000 committed pen strokes of 50 points on a
-// 1920×1080 canvas, in Debian's headless Chromium (software rendering, as on this machine).
+// 1920×1080 canvas, in Debian's headless Chromium (software rendering, as on this machine),
+// after each kind of change the board makes. Every picture is also compared, pixel for pixel,
+// with the same list painted onto a fresh canvas, so a fast repaint that paints wrong fails.
 // Run: node bench/annotation_render.mjs   (needs tests/e2e/node_modules: npm ci in tests/e2e)
 import { createRequire } from "node:module";
 import { mkdtemp, rm } from "node:fs/promises";
@@ -29,6 +31,7 @@ const context = await chromium.launchPersistentContext(profile, {
     "--disable-sync",
   ],
 });
+let wrong = 0;
 try {
   const page = await context.newPage();
   await page.setContent(
@@ -38,64 +41,101 @@ try {
   await page.addScriptTag({ path: asset("renderer.js") });
   for (const count of [1_000, 5_000]) {
     const strokes = penStrokes(count);
-    // Reading one pixel back makes the browser finish rasterising, so the time is the whole paint.
-    // "pointer move": the list is unchanged, as while drawing; "undo of the last stroke": the list
-    // from before the last commit comes back; "list changed": a list with nothing in common with
-    // the last one (as after an erase), so every stroke is rasterised again.
     const result = await page.evaluate(
       ({ strokes, runs }) => {
+        const A = TavrelAnnotation;
+        const R = TavrelAnnotationRenderer;
         const canvas = document.getElementById("board");
         const ctx = canvas.getContext("2d");
         const W = window.innerWidth;
         const H = window.innerHeight;
-        TavrelAnnotationRenderer.sizeCanvas(canvas, W, H, 1);
-        const scene = {
+        R.sizeCanvas(canvas, W, H, 1);
+        const board = A.createBoard();
+        for (const stroke of strokes) A.commit(board, { ...stroke, points: [...stroke.points] });
+        const scene = (shapes) => ({
           W,
           H,
           dpr: 1,
-          shapes: strokes,
+          shapes,
           draft: null,
           zoomFrame: null,
           trail: [],
           style: strokes[0],
           now: 0,
-        };
-        const paint = () => {
+        });
+        const times = {};
+        const mismatches = [];
+        // Reading one pixel back makes the browser finish rasterising, so the time is the whole
+        // paint. The first run's pictures are also checked against a fresh canvas.
+        const paint = (name, run, shapes = board.shapes) => {
           const start = performance.now();
-          TavrelAnnotationRenderer.paintScene(ctx, scene);
+          R.paintScene(ctx, scene(shapes));
           ctx.getImageData(0, 0, 1, 1);
-          return performance.now() - start;
+          (times[name] ??= []).push(performance.now() - start);
+          if (run === 0 && !samePicture(shapes)) mismatches.push(name);
         };
-        const median = (times) => times.sort((a, b) => a - b)[Math.floor(times.length / 2)];
-        const changed = [];
-        const unchanged = [];
-        const undone = [];
+        const samePicture = (shapes) => {
+          const fresh = document.createElement("canvas");
+          R.sizeCanvas(fresh, W, H, 1);
+          const freshCtx = fresh.getContext("2d");
+          R.paintScene(freshCtx, scene(shapes));
+          const want = freshCtx.getImageData(0, 0, fresh.width, fresh.height).data;
+          const got = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+          return got.every((value, i) => value === want[i]);
+        };
+        // Eraser presses spread over the board, each on a spot where a stroke passes.
+        const presses = strokes.map((stroke) => stroke.points[25]);
+        const erase = () => {
+          while (!A.erase(board, presses.pop(), A.ERASER));
+        };
+        paint("first paint", -1);
         for (let run = 0; run < runs; run++) {
-          // new shape objects: nothing of the earlier list can be reused
-          scene.shapes = strokes.map((stroke) => ({ ...stroke }));
-          changed.push(paint());
-          unchanged.push(paint());
-          const before = scene.shapes;
-          scene.shapes = [...before, strokes[0]];
-          paint();
-          scene.shapes = before;
-          undone.push(paint());
+          // new shape objects: nothing of the earlier list can be reused, as after a resize
+          paint(
+            "whole list new",
+            run,
+            strokes.map((stroke) => ({ ...stroke })),
+          );
+          paint("back to the board", -1);
+          paint("pointer move", run);
+          A.commit(board, { ...strokes[run], points: [...strokes[run].points] });
+          paint("new stroke", run);
+          A.undo(board);
+          paint("undo of the last stroke", run);
+          erase();
+          paint("eraser hit", run);
+          erase();
+          paint("eraser hit", run);
+          A.undo(board);
+          paint("undo of an eraser hit, picture kept", run);
+          A.undo(board);
+          paint("undo of an eraser hit, repainted", run);
+          A.clear(board);
+          paint("clear", run);
+          A.undo(board);
+          paint("undo of a clear", run);
         }
-        return { changed: median(changed), unchanged: median(unchanged), undone: median(undone) };
+        delete times["first paint"];
+        delete times["back to the board"];
+        const median = (list) => list.sort((a, b) => a - b)[Math.floor(list.length / 2)];
+        return {
+          medians: Object.fromEntries(Object.entries(times).map(([k, v]) => [k, median(v)])),
+          mismatches,
+        };
       },
       { strokes, runs: RUNS },
     );
     const label = `overlay full repaint, ${count} strokes × 50 points, 1920×1080`;
-    const figures = {
-      "pointer move": result.unchanged,
-      "undo of the last stroke": result.undone,
-      "list changed": result.changed,
-    };
-    for (const [name, ms] of Object.entries(figures)) {
+    for (const [name, ms] of Object.entries(result.medians)) {
       console.log(`${label}, ${name}: median ${ms.toFixed(1)} ms (target ≤ ${TARGET_MS} ms)`);
     }
+    for (const name of result.mismatches) {
+      console.log(`${label}, ${name}: WRONG PICTURE, differs from a fresh repaint`);
+    }
+    wrong += result.mismatches.length;
   }
 } finally {
   await context.close();
   await rm(profile, { recursive: true, force: true });
 }
+if (wrong > 0) process.exit(1);
