@@ -40,20 +40,9 @@ void readField(const ordered& value, std::string_view key, T& out) {
 ManifestArtifact readArtifact(const ordered& entry) {
   if (!entry.is_object()) throw std::runtime_error("an artifact entry is not an object");
   ManifestArtifact a;
-  const std::array<std::pair<const char*, std::string*>, 9> strings{{
-      {"url", &a.url},
-      {"filename", &a.filename},
-      {"filetype", &a.filetype},
-      {"platform", &a.platform},
-      {"arch", &a.arch},
-      {"digestAlgo", &a.digestAlgo},
-      {"digest", &a.digest},
-      {"signatureAlgo", &a.signatureAlgo},
-      {"signature", &a.signature},
-  }};
   for (const auto& [key, value] : entry.items()) {
     if (sameKey(key, "size")) readField(value, "size", a.size);
-    for (const auto& [name, field] : strings) {
+    for (const auto& [name, field] : artifactTextFields(a)) {
       if (sameKey(key, name)) readField(value, name, *field);
     }
   }

@@ -2,11 +2,13 @@
 // The release manifest: its request address, its format, the choice of the artefact for this
 // platform and the release record that a successful check produces.
 
+#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tavrel::updater {
@@ -27,6 +29,23 @@ struct ManifestArtifact {
   std::string signatureAlgo;  ///< "ed25519", "ed25519ph" or "ecdsa-p256"
   std::string signature;      ///< Base64 signature of the digest bytes
 };
+
+/// The artefact's text fields beside their manifest keys, in manifest order; `Artifact` is
+/// ManifestArtifact or its const form.
+template <typename Artifact>
+auto artifactTextFields(Artifact& a) {
+  return std::array{
+      std::pair{"url", &a.url},
+      std::pair{"filename", &a.filename},
+      std::pair{"filetype", &a.filetype},
+      std::pair{"platform", &a.platform},
+      std::pair{"arch", &a.arch},
+      std::pair{"digestAlgo", &a.digestAlgo},
+      std::pair{"digest", &a.digest},
+      std::pair{"signatureAlgo", &a.signatureAlgo},
+      std::pair{"signature", &a.signature},
+  };
+}
 
 /// A manifest document.
 struct Manifest {

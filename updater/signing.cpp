@@ -117,18 +117,7 @@ ManifestArtifact signedArtifact(const std::string& path, const std::string& url,
 
 nlohmann::ordered_json artifactJson(const ManifestArtifact& a) {
   nlohmann::ordered_json json;
-  const std::pair<const char*, const std::string*> fields[] = {
-      {"url", &a.url},
-      {"filename", &a.filename},
-      {"filetype", &a.filetype},
-      {"platform", &a.platform},
-      {"arch", &a.arch},
-      {"digestAlgo", &a.digestAlgo},
-      {"digest", &a.digest},
-      {"signatureAlgo", &a.signatureAlgo},
-      {"signature", &a.signature},
-  };
-  for (const auto& [key, value] : fields) {
+  for (const auto& [key, value] : artifactTextFields(a)) {
     if (!value->empty()) json[key] = *value;
     if (std::string_view(key) == "filetype" && a.size != 0) json["size"] = a.size;
   }
