@@ -88,3 +88,50 @@ export function ModalDialog({
     </div>
   );
 }
+
+/** Props of `DialogActions`. */
+export type DialogActionsProps = {
+  /** A save failure to show above the buttons, or null. */
+  error: string | null;
+  /** Label and action of the secondary button. */
+  dismissLabel: string;
+  onDismiss(): void;
+  /** Label of the submit button, and whether a save is under way. */
+  submitLabel: string;
+  busy: boolean;
+};
+
+/** The end of a form dialog: its save error, then the dismiss and submit buttons. */
+export function DialogActions({
+  error,
+  dismissLabel,
+  onDismiss,
+  submitLabel,
+  busy,
+}: DialogActionsProps) {
+  return (
+    <>
+      {error ? (
+        <p role="alert" className="text-body text-danger">
+          {error}
+        </p>
+      ) : null}
+      <div className="flex justify-end gap-2">
+        <button
+          type="button"
+          onClick={onDismiss}
+          className="rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
+        >
+          {dismissLabel}
+        </button>
+        <button
+          type="submit"
+          disabled={busy}
+          className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 disabled:opacity-60 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
+        >
+          {submitLabel}
+        </button>
+      </div>
+    </>
+  );
+}

@@ -9,7 +9,7 @@ import { apiClient } from "@/api/client";
 import type { User } from "@/api/types";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { LANGUAGE_STORAGE_KEY, useLanguage, useTexts } from "../LanguageProvider";
-import { ModalDialog } from "../ModalDialog";
+import { DialogActions, ModalDialog } from "../ModalDialog";
 import { readLocalItem } from "../browserStorage";
 import {
   createPerUserLoader,
@@ -179,27 +179,13 @@ function PreferencesDialog({ user, onClose }: { user: User; onClose(): void }) {
             ))}
           </select>
         </div>
-        {failed ? (
-          <p role="alert" className="text-body text-danger">
-            {texts.saveFailed}
-          </p>
-        ) : null}
-        <div className="flex justify-end gap-2">
-          <button
-            type="button"
-            onClick={later}
-            className="rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
-          >
-            {texts.later}
-          </button>
-          <button
-            type="submit"
-            disabled={saving}
-            className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 disabled:opacity-60 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
-          >
-            {saving ? texts.saving : texts.save}
-          </button>
-        </div>
+        <DialogActions
+          error={failed ? texts.saveFailed : null}
+          dismissLabel={texts.later}
+          onDismiss={later}
+          submitLabel={saving ? texts.saving : texts.save}
+          busy={saving}
+        />
       </form>
     </ModalDialog>
   );

@@ -6,7 +6,7 @@ import { cssFontFamily, effectiveStyle } from "@/shell/extras/displayStyle";
 import { saveDisplayStyle } from "@/shell/extras/useDisplayStyleSync";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { useTexts } from "../LanguageProvider";
-import { ModalDialog } from "../ModalDialog";
+import { DialogActions, ModalDialog } from "../ModalDialog";
 import { shellTexts } from "../texts";
 import { clampFontSize, fontFamilyOptions, fontSizeLimits } from "./styleOptions";
 
@@ -122,27 +122,13 @@ export function DisplayStyleDialog({ onClose }: { onClose(): void }) {
             {texts.previewLine(size)}
           </p>
         </section>
-        {failed ? (
-          <p role="alert" className="text-body text-danger">
-            {texts.styleSaveFailed}
-          </p>
-        ) : null}
-        <div className="flex justify-end gap-2">
-          <button
-            type="button"
-            onClick={onClose}
-            className="rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
-          >
-            {texts.cancel}
-          </button>
-          <button
-            type="submit"
-            disabled={saving}
-            className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 disabled:opacity-60 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
-          >
-            {saving ? texts.saving : texts.save}
-          </button>
-        </div>
+        <DialogActions
+          error={failed ? texts.styleSaveFailed : null}
+          dismissLabel={texts.cancel}
+          onDismiss={onClose}
+          submitLabel={saving ? texts.saving : texts.save}
+          busy={saving}
+        />
       </form>
     </ModalDialog>
   );
