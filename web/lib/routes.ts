@@ -15,6 +15,7 @@ const RECORDING_SHARE_PREFIX = "/recordings/share/";
 // escaping to another origin is recognised.
 const PLACEHOLDER_ORIGIN = "https://internal.tavrel.invalid";
 const DEFAULT_FALLBACK = "/dashboard";
+const STARTS_LIKE_ANOTHER_ORIGIN = /^[/\\]{2}/;
 
 function withQuery(path: string, entries: ReadonlyArray<readonly [string, QueryValue]>): string {
   const query = new URLSearchParams();
@@ -132,7 +133,10 @@ export function safeInternalPath(
     return fallback;
   }
   if (resolved.origin !== PLACEHOLDER_ORIGIN) return fallback;
-  return `${resolved.pathname}${resolved.search}${resolved.hash}`;
+  const target = `${resolved.pathname}${resolved.search}${resolved.hash}`;
+  // Dot segments and encoded dots can collapse into "//host", which a browser reads as another
+  // origin; such a result is as unsafe as the input would have been.
+  return STARTS_LIKE_ANOTHER_ORIGIN.test(target) ? fallback : target;
 }
 
 /** Whether a path belongs to a meeting page (those are drawn without the full shell). */
