@@ -153,20 +153,22 @@ describe("401 handling", () => {
     events.stop();
   });
 
-  // Proves sign-in and account requests show their own 401 and never touch the session.
-  it.each(["/api/v1/auth/login", "/api/v1/auth/register"])(
-    "passes %s 401s through",
-    async (path) => {
-      localStorage.setItem(sessionKeys.accessToken, OLD);
-      const events = countExpiredEvents();
-      const requests = backend(() => ({ status: 200, data: { access_token: NEW } }));
-      await expect(apiClient.post(path, {})).rejects.toMatchObject({ response: { status: 401 } });
-      expect(requests.map((r) => r.path)).toEqual([path]);
-      expect(events.count()).toBe(0);
-      expect(localStorage.getItem(sessionKeys.accessToken)).toBe(OLD);
-      events.stop();
-    },
-  );
+  // Proves calls that carry their own password show their own 401 and never touch the session.
+  it.each([
+    "/api/v1/auth/login",
+    "/api/v1/auth/register",
+    "/api/v1/auth/delete-pending-account",
+    "/api/v1/extension/oauth/authorize-account",
+  ])("passes %s 401s through", async (path) => {
+    localStorage.setItem(sessionKeys.accessToken, OLD);
+    const events = countExpiredEvents();
+    const requests = backend(() => ({ status: 200, data: { access_token: NEW } }));
+    await expect(apiClient.post(path, {})).rejects.toMatchObject({ response: { status: 401 } });
+    expect(requests.map((r) => r.path)).toEqual([path]);
+    expect(events.count()).toBe(0);
+    expect(localStorage.getItem(sessionKeys.accessToken)).toBe(OLD);
+    events.stop();
+  });
 
   // Proves other failures reach the caller unchanged, without a refresh.
   it("passes other statuses through", async () => {

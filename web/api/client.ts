@@ -118,14 +118,22 @@ function noteSuccessfulChange(response: AxiosResponse): AxiosResponse {
   return response;
 }
 
-function isAccountEntry(config: InternalAxiosRequestConfig): boolean {
-  const url = config.url ?? "";
-  return url.includes("/api/v1/auth/login") || url.includes("/api/v1/auth/register");
+// Calls that carry their own e-mail and password: their 401 means "wrong password" and belongs to
+// the form that sent it, never to the signed-in session.
+const OWN_CREDENTIAL_PATHS: ReadonlySet<string> = new Set([
+  "/api/v1/auth/login",
+  "/api/v1/auth/register",
+  "/api/v1/auth/delete-pending-account",
+  "/api/v1/extension/oauth/authorize-account",
+]);
+
+function carriesOwnCredentials(config: InternalAxiosRequestConfig): boolean {
+  return OWN_CREDENTIAL_PATHS.has(pathOf(config));
 }
 
 async function retryAfterRefresh(error: AxiosError): Promise<AxiosResponse> {
   const config = error.config as RetriableConfig | undefined;
-  if (error.response?.status !== 401 || !config || isAccountEntry(config)) throw error;
+  if (error.response?.status !== 401 || !config || carriesOwnCredentials(config)) throw error;
   if (config.tavrelRetried) {
     endSession();
     throw error;
