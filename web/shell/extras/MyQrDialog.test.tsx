@@ -15,12 +15,15 @@ async function advance(ms: number): Promise<void> {
   await act(() => vi.advanceTimersByTimeAsync(ms));
 }
 
-function qrBackend(pending: () => unknown[]): RecordedRequest[] {
+function qrBackend(
+  pending: () => unknown[],
+  lifetime: { expires_in?: unknown } = { expires_in: 5 },
+): RecordedRequest[] {
   let issued = 0;
   return installFakeBackend((request) => {
     if (request.path === "/api/v1/auth/qr-login/tokens") {
       issued += 1;
-      return { status: 200, data: { token: `tok${issued}`, expires_in: 5 } };
+      return { status: 200, data: { token: `tok${issued}`, ...lifetime } };
     }
     if (request.path === "/api/v1/auth/qr-login/pending") return { status: 200, data: pending() };
     return { status: 200 };
@@ -54,6 +57,24 @@ describe("MyQrDialog", () => {
     const tokens = requests.filter((r) => r.path === "/api/v1/auth/qr-login/tokens");
     expect(tokens).toHaveLength(2);
   });
+
+  // Proves an unusable lifetime counts down from 2 minutes instead of looping or showing NaN.
+  it.each([{ expires_in: 0 }, { expires_in: -3 }, {}, { expires_in: "soon" }])(
+    "falls back to 120 s for %j",
+    async (lifetime) => {
+      const requests = qrBackend(() => [], lifetime);
+      render(
+        <LanguageProvider>
+          <MyQrDialog open onClose={() => undefined} />
+        </LanguageProvider>,
+      );
+      await advance(0);
+      expect(screen.getByText("Expires in 120s")).toBeInTheDocument();
+      await advance(2000);
+      expect(screen.getByText("Expires in 118s")).toBeInTheDocument();
+      expect(requests.filter((r) => r.path === "/api/v1/auth/qr-login/tokens")).toHaveLength(1);
+    },
+  );
 
   // Proves a waiting sign-in replaces the code and "Allow" approves it and closes the dialog.
   it("shows a pending sign-in and approves it", async () => {

@@ -11,7 +11,7 @@ import {
   type QrLoginRequest,
 } from "@/api/qrLogin";
 import { useLanguage } from "@/shell/app/LanguageProvider";
-import { qrDefaults, qrImageUrl, secondsLeft } from "./qrCode";
+import { codeLifetimeMs, qrDefaults, qrImageUrl, secondsLeft } from "./qrCode";
 import { qrTexts } from "./texts";
 
 type QrView =
@@ -45,7 +45,7 @@ export function MyQrDialog({ open, onClose }: MyQrDialogProps) {
       const imageUrl = await qrImageUrl(token);
       if (generation.current !== mine) return;
       setNow(Date.now());
-      setView({ kind: "code", imageUrl, expiresAt: Date.now() + expires_in * 1000 });
+      setView({ kind: "code", imageUrl, expiresAt: Date.now() + codeLifetimeMs(expires_in) });
     } catch {
       if (generation.current === mine) setView({ kind: "error" });
     }

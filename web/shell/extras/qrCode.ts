@@ -7,7 +7,21 @@ export const qrDefaults = {
   imageWidth: 240,
   margin: 1,
   linkPrefix: "tavrel://qr-login?token=",
+  /** Used when the backend's `expires_in` is missing or unusable (the intro text says 2 minutes). */
+  fallbackLifetimeSeconds: 120,
 } as const;
+
+/**
+ * How long a new code lives, in milliseconds. A missing, zero, negative or non-numeric
+ * `expires_in` would count down to 0 at once and create codes in a loop, or show "NaN".
+ */
+export function codeLifetimeMs(expiresIn: unknown): number {
+  const seconds =
+    typeof expiresIn === "number" && Number.isFinite(expiresIn) && expiresIn > 0
+      ? expiresIn
+      : qrDefaults.fallbackLifetimeSeconds;
+  return seconds * 1000;
+}
 
 /** Whole seconds left until `expiresAtMs` at `nowMs`, never below 0. */
 export function secondsLeft(expiresAtMs: number, nowMs: number): number {
