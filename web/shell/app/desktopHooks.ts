@@ -35,7 +35,7 @@ export function useTitleBarAttribute(shown: boolean): void {
   useEffect(() => () => document.documentElement.removeAttribute("data-desktop-titlebar"), []);
 }
 
-/** F5 and Command+R reload the page, after a confirmation while a meeting is running. */
+/** F5, Command+R and Control+R reload, after a confirmation while a meeting is running. */
 export function useReloadKeys(meetingRunning: boolean, confirmText: string): void {
   const latest = useRef({ meetingRunning, confirmText });
   latest.current = { meetingRunning, confirmText };

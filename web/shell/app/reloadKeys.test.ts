@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { isMeetingRunning, reloadKeyAction, type ReloadKeyEvent } from "./reloadKeys";
 
 function key(key: string, extra: Partial<ReloadKeyEvent> = {}): ReloadKeyEvent {
-  return { key, metaKey: false, altKey: false, repeat: false, ...extra };
+  return { key, metaKey: false, ctrlKey: false, altKey: false, repeat: false, ...extra };
 }
 
 describe("reloadKeyAction", () => {
@@ -11,6 +11,10 @@ describe("reloadKeyAction", () => {
     ["F5 reloads", key("F5"), false, "reload"],
     ["Command+R reloads", key("r", { metaKey: true }), false, "reload"],
     ["Command+Shift+R reloads", key("R", { metaKey: true }), false, "reload"],
+    ["Control+R reloads", key("r", { ctrlKey: true }), false, "reload"],
+    ["Control+Shift+R reloads", key("R", { ctrlKey: true }), false, "reload"],
+    ["Control+Alt+R is left alone", key("r", { ctrlKey: true, altKey: true }), false, "none"],
+    ["Control+R in a meeting asks first", key("r", { ctrlKey: true }), true, "confirm"],
     ["plain R is typing", key("r"), false, "none"],
     ["Alt+F5 is left alone", key("F5", { altKey: true }), false, "none"],
     ["Command+Alt+R is left alone", key("r", { metaKey: true, altKey: true }), false, "none"],

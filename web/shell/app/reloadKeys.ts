@@ -4,6 +4,7 @@
 export type ReloadKeyEvent = {
   readonly key: string;
   readonly metaKey: boolean;
+  readonly ctrlKey: boolean;
   readonly altKey: boolean;
   readonly repeat: boolean;
 };
@@ -33,10 +34,11 @@ export function isMeetingRunning(
   );
 }
 
-/** F5, or R with Command, without Alt. */
+/** F5, or R with Command (macOS) or Control (Linux and Windows), without Alt. */
 export function isReloadShortcut(event: ReloadKeyEvent): boolean {
   if (event.altKey) return false;
-  return event.key === "F5" || (event.metaKey && event.key.toLowerCase() === "r");
+  const withModifier = event.metaKey || event.ctrlKey;
+  return event.key === "F5" || (withModifier && event.key.toLowerCase() === "r");
 }
 
 /** What to do with a key press, given whether a meeting is running. */
