@@ -180,14 +180,40 @@
     return pathHit(outline, p, r);
   }
 
+  // The eraser reaches an ellipse as far as it reaches any other outline: within r of the
+  // nearest point of the drawn curve, whether the press is inside or outside it.
   function ellipseHit(a, b, p, r) {
     const rx = Math.abs(b.x - a.x) / 2;
     const ry = Math.abs(b.y - a.y) / 2;
     if (rx === 0 || ry === 0) return pathHit([a, b], p, r);
     const cx = (a.x + b.x) / 2;
     const cy = (a.y + b.y) / 2;
-    const d = Math.hypot((p.x - cx) / rx, (p.y - cy) / ry);
-    return Math.abs(d - 1) * Math.min(rx, ry) <= r;
+    return ellipseDistance(Math.abs(p.x - cx), Math.abs(p.y - cy), rx, ry) <= r;
+  }
+
+  // Distance from (px, py), taken into the first quadrant, to the ellipse with semi-axes rx and
+  // ry around the origin. The nearest point is found by moving along the curve from its evolute
+  // (the centres of curvature); a few steps bring it far below any eraser radius.
+  const ELLIPSE_STEPS = 6;
+
+  function ellipseDistance(px, py, rx, ry) {
+    let tx = Math.SQRT1_2;
+    let ty = Math.SQRT1_2;
+    for (let step = 0; step < ELLIPSE_STEPS; step++) {
+      const x = rx * tx;
+      const y = ry * ty;
+      const ex = ((rx * rx - ry * ry) * tx ** 3) / rx;
+      const ey = ((ry * ry - rx * rx) * ty ** 3) / ry;
+      const q = Math.hypot(px - ex, py - ey);
+      if (q === 0) break; // the point is the centre of curvature: every step is as near
+      const arc = Math.hypot(x - ex, y - ey);
+      tx = clampUnit((((px - ex) * arc) / q + ex) / rx);
+      ty = clampUnit((((py - ey) * arc) / q + ey) / ry);
+      const length = Math.hypot(tx, ty);
+      tx /= length;
+      ty /= length;
+    }
+    return Math.hypot(px - rx * tx, py - ry * ty);
   }
 
   root.TavrelAnnotation = Object.freeze({

@@ -289,16 +289,29 @@ test("hit tests follow outlines, not insides, for every kind of shape", () => {
       p: { x: 0.3, y: 0.53 },
       hit: false,
     },
-    // ellipse centred at (0.5, 0.5) with radii 0.2 and 0.1
-    {
+    // ellipse centred at (0.5, 0.5) with radii 0.2 and 0.1: hit within r of the curve, on
+    // the long axis as on the short one, inside as outside
+    ...[
+      { p: { x: 0.71, y: 0.5 }, hit: true },
+      { p: { x: 0.719, y: 0.5 }, hit: true },
+      { p: { x: 0.725, y: 0.5 }, hit: false },
+      { p: { x: 0.735, y: 0.5 }, hit: false },
+      { p: { x: 0.681, y: 0.5 }, hit: true },
+      { p: { x: 0.675, y: 0.5 }, hit: false, note: "0.025 inside the end of the long axis" },
+      { p: { x: 0.5, y: 0.381 }, hit: true },
+      { p: { x: 0.5, y: 0.375 }, hit: false },
+      // the curve passes (0.64142, 0.57071) with its outward normal (0.44721, 0.89443)
+      { p: { x: 0.64142 + 0.019 * 0.44721, y: 0.57071 + 0.019 * 0.89443 }, hit: true },
+      { p: { x: 0.64142 + 0.021 * 0.44721, y: 0.57071 + 0.021 * 0.89443 }, hit: false },
+      { p: { x: 0.64142 - 0.019 * 0.44721, y: 0.57071 - 0.019 * 0.89443 }, hit: true },
+    ].map((probe) => ({
       tool: "ellipse",
       points: [
         { x: 0.3, y: 0.4 },
         { x: 0.7, y: 0.6 },
       ],
-      p: { x: 0.71, y: 0.5 },
-      hit: true,
-    },
+      ...probe,
+    })),
     {
       tool: "ellipse",
       points: [
