@@ -30,6 +30,7 @@ export const en = {
     notEnabled: "Your account is not enabled yet. Please contact an administrator.",
     deleteInstead: "Delete this account instead",
     registrationFailed: "Registration failed. Please try again.",
+    fillEveryField: "Please fill in every field.",
     passwordTooShort: "Password must be at least 8 characters.",
     passwordsDoNotMatch: "Passwords do not match.",
     accountCreated:

@@ -31,6 +31,7 @@ export const ja: Messages = {
     notEnabled: "アカウントはまだ有効になっていません。管理者にお問い合わせください。",
     deleteInstead: "代わりにこのアカウントを削除する",
     registrationFailed: "登録に失敗しました。もう一度お試しください。",
+    fillEveryField: "すべての項目を入力してください。",
     passwordTooShort: "パスワードは 8 文字以上にしてください。",
     passwordsDoNotMatch: "パスワードが一致しません。",
     accountCreated:

@@ -30,6 +30,7 @@ export const vi: Messages = {
     notEnabled: "Tài khoản của bạn chưa được kích hoạt. Vui lòng liên hệ quản trị viên.",
     deleteInstead: "Xóa tài khoản này",
     registrationFailed: "Đăng ký thất bại. Vui lòng thử lại.",
+    fillEveryField: "Vui lòng điền đầy đủ các trường.",
     passwordTooShort: "Mật khẩu phải có ít nhất 8 ký tự.",
     passwordsDoNotMatch: "Mật khẩu không khớp.",
     accountCreated:

@@ -7,7 +7,7 @@ import { useState, type FormEvent } from "react";
 import { postDeletePendingAccount } from "@/api/auth";
 import { catalogues } from "@/i18n";
 import { accountErrorMessage } from "./accountErrors";
-import { deletedAccountLoginHref } from "./accountForms";
+import { deletedAccountLoginHref, hasEmptyField } from "./accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
 import { accountTexts } from "./texts";
@@ -27,6 +27,10 @@ export function DeletePendingAccountView() {
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
+    if (hasEmptyField([email, password])) {
+      setError(messages.fillEveryField);
+      return;
+    }
     setBusy(true);
     setError(null);
     try {

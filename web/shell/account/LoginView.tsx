@@ -7,7 +7,7 @@ import { useEffect, useState, type FormEvent } from "react";
 import { catalogues } from "@/i18n";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { signInError, type SignInError } from "./accountErrors";
-import { deletePendingAccountHref } from "./accountForms";
+import { deletePendingAccountHref, hasEmptyField, withNextPage } from "./accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
 import { accountTexts } from "./texts";
@@ -41,6 +41,10 @@ export function LoginView() {
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
+    if (hasEmptyField([email, password])) {
+      setError({ kind: "message", text: messages.fillEveryField });
+      return;
+    }
     setBusy(true);
     setError(null);
     try {
@@ -58,10 +62,7 @@ export function LoginView() {
       footer={
         <>
           {texts.noAccount}{" "}
-          <Link
-            href={next ? `/auth/register?next=${encodeURIComponent(next)}` : "/auth/register"}
-            className={linkClass}
-          >
+          <Link href={withNextPage("/auth/register", next)} className={linkClass}>
             {texts.requestAccount}
           </Link>
         </>

@@ -2,22 +2,29 @@
 
 // The account request page. New accounts wait for an administrator, so success signs nobody in.
 import Link from "next/link";
+import { useSearchParams } from "next/navigation";
 import { useState, type FormEvent } from "react";
 import { catalogues } from "@/i18n";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { accountErrorMessage } from "./accountErrors";
-import { deletePendingAccountHref, newAccountProblem } from "./accountForms";
+import {
+  deletePendingAccountHref,
+  hasEmptyField,
+  newAccountProblem,
+  withNextPage,
+} from "./accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/shell/app/LanguageProvider";
 
-/** Request an account with e-mail, name and a password typed twice. */
+/** Request an account with e-mail, name and a password typed twice; "next" is kept for sign-in. */
 export function RegisterView() {
   const { language } = useLanguage();
   const texts = accountTexts[language];
   const messages = catalogues[language].auth;
   const { requestAccount } = useAuth();
+  const next = useSearchParams().get("next");
   const [email, setEmail] = useState("");
   const [name, setName] = useState("");
   const [password, setPassword] = useState("");
@@ -28,6 +35,10 @@ export function RegisterView() {
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
+    if (hasEmptyField([email, name, password, confirmation])) {
+      setError(messages.fillEveryField);
+      return;
+    }
     const problem = newAccountProblem(password, confirmation);
     if (problem !== null) {
       setError(messages[problem]);
@@ -48,7 +59,7 @@ export function RegisterView() {
   const footer = (
     <>
       {texts.haveAccount}{" "}
-      <Link href="/auth/login" className={linkClass}>
+      <Link href={withNextPage("/auth/login", next)} className={linkClass}>
         {texts.signIn}
       </Link>
     </>

@@ -16,6 +16,16 @@ export function newAccountProblem(
   return null;
 }
 
+/** Whether any of a form's required values is empty or only spaces (nothing is sent then). */
+export function hasEmptyField(values: readonly string[]): boolean {
+  return values.some((value) => value.trim() === "");
+}
+
+/** `path` with the page to open after sign-in, when there is one. */
+export function withNextPage(path: string, next: string | null): string {
+  return next ? `${path}?next=${encodeURIComponent(next)}` : path;
+}
+
 /** The address of the pending-account deletion page, pre-filled with `email`. */
 export function deletePendingAccountHref(email: string): string {
   return `/auth/delete-account?email=${encodeURIComponent(email)}`;

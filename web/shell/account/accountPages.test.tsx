@@ -112,6 +112,16 @@ describe("sign-in page", () => {
     );
   });
 
+  // Proves the account request link keeps the page to return to.
+  it("keeps next on the account request link", () => {
+    installFakeBackend(() => ({ status: 500 }));
+    renderPage(<LoginView />, "next=%2Fprojects%3Fx%3D1");
+    expect(screen.getByRole("link", { name: "Request an account" })).toHaveAttribute(
+      "href",
+      "/auth/register?next=%2Fprojects%3Fx%3D1",
+    );
+  });
+
   // Proves the not-enabled notice links to deleting the typed account.
   it("links a pending account to its deletion", async () => {
     installFakeBackend(() => ({ status: 403 }));
@@ -134,7 +144,49 @@ describe("sign-in page", () => {
   });
 });
 
+describe("required fields", () => {
+  // Proves a form with an empty or blank required field says so and sends nothing.
+  it.each<[string, React.ReactElement, Record<string, string>, string]>([
+    ["sign-in without anything", <LoginView key="l" />, {}, "Sign in"],
+    ["sign-in without password", <LoginView key="l" />, { "Email address": "a@b.c" }, "Sign in"],
+    [
+      "sign-in with a blank address",
+      <LoginView key="l" />,
+      { "Email address": "   ", Password: "pw" },
+      "Sign in",
+    ],
+    [
+      "account request without a name",
+      <RegisterView key="r" />,
+      { "Email address": "n@b.c", Password: "12345678", "Confirm password": "12345678" },
+      "Create account",
+    ],
+    [
+      "pending deletion without a password",
+      <DeletePendingAccountView key="d" />,
+      { "Email address": "d@b.c" },
+      "Delete account",
+    ],
+  ])("%s", async (_name, page, values, button) => {
+    const requests = installFakeBackend(() => ({ status: 200, data: {} }));
+    renderPage(page);
+    for (const [label, value] of Object.entries(values)) type(label, value);
+    fireEvent.click(screen.getByRole("button", { name: button }));
+    expect(await screen.findByRole("alert")).toHaveTextContent("Please fill in every field.");
+    expect(requests).toHaveLength(0);
+  });
+});
+
 describe("account request page", () => {
+  // Proves the way back to sign-in keeps the page to return to.
+  it("keeps next on the sign-in link", () => {
+    renderPage(<RegisterView />, "next=%2Fhistory");
+    expect(screen.getByRole("link", { name: "Sign in" })).toHaveAttribute(
+      "href",
+      "/auth/login?next=%2Fhistory",
+    );
+  });
+
   // Proves the password checks stop the request before anything is sent.
   it.each([
     ["short", "1234567", "1234567", "Password must be at least 8 characters."],

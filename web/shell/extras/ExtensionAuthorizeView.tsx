@@ -8,6 +8,7 @@ import { errorDetailText } from "@/api/errors";
 import { authorizeExtension, authorizeExtensionForAccount } from "@/api/extension";
 import { catalogues } from "@/i18n";
 import { accountErrorText } from "@/shell/account/accountErrors";
+import { hasEmptyField } from "@/shell/account/accountForms";
 import { AuthCard } from "@/shell/account/AuthCard";
 import { FormMessage, SubmitButton, TextField } from "@/shell/account/FormControls";
 import { useAuth } from "@/shell/session/AuthProvider";
@@ -54,6 +55,10 @@ export function ExtensionAuthorizeView() {
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
+    if (useOther && hasEmptyField([email, password])) {
+      setError(catalogues.vi.auth.fillEveryField);
+      return;
+    }
     setBusy(true);
     setError(null);
     try {

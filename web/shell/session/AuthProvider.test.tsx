@@ -4,10 +4,12 @@ import { AUTH_EXPIRED_EVENT } from "@/api/client";
 import { beginSession } from "@/api/sessionState";
 import { sessionKeys } from "@/api/storage";
 import { installFakeBackend } from "@/api/testing/fakeBackend";
-import { AuthProvider, useAuthContext } from "./AuthProvider";
+import { AuthProvider, useAuth, useAuthContext } from "./AuthProvider";
+
+const navigation = vi.hoisted(() => ({ push: vi.fn(), replace: vi.fn() }));
 
 vi.mock("next/navigation", () => ({
-  useRouter: () => ({ push: vi.fn(), replace: vi.fn() }),
+  useRouter: () => navigation,
 }));
 
 function Status() {
@@ -50,6 +52,26 @@ describe("AuthProvider", () => {
       window.dispatchEvent(new Event(AUTH_EXPIRED_EVENT));
     });
     expect(screen.getByText("signed-out:-")).toBeInTheDocument();
+  });
+
+  // Proves a page that requires a user sends a signed-out visitor to sign in and back again.
+  it("keeps the page as next when sign-in is required", async () => {
+    window.history.replaceState(null, "", "/projects?view=list#top");
+    function Guarded() {
+      useAuth({ requireAuth: true });
+      return null;
+    }
+    render(
+      <AuthProvider>
+        <Guarded />
+      </AuthProvider>,
+    );
+    await vi.waitFor(() =>
+      expect(navigation.replace).toHaveBeenCalledWith(
+        "/auth/login?next=%2Fprojects%3Fview%3Dlist%23top",
+      ),
+    );
+    window.history.replaceState(null, "", "/");
   });
 
   // Proves the hook refuses to work outside the provider, with the fixed message.

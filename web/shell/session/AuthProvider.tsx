@@ -153,9 +153,15 @@ export function useAuthContext(): AuthContextValue {
 
 /** Options of `useAuth`. */
 export type UseAuthOptions = {
-  /** Send a visitor who is not signed in to "/auth/login". */
+  /** Send a visitor who is not signed in to "/auth/login", with this page as "next". */
   requireAuth?: boolean;
 };
+
+/** The sign-in page that returns to `page` (path, query and fragment) afterwards. */
+export function signInHrefFor(page: Pick<Location, "pathname" | "search" | "hash">): string {
+  const here = `${page.pathname}${page.search}${page.hash}`;
+  return `/auth/login?next=${encodeURIComponent(here)}`;
+}
 
 /** The session for pages: the provider's state with operations that also navigate. */
 export type PageAuth = Pick<
@@ -179,7 +185,7 @@ export function useAuth(options: UseAuthOptions = {}): PageAuth {
   const mustSignIn = options.requireAuth === true && auth.status === "signed-out";
 
   useEffect(() => {
-    if (mustSignIn) router.replace("/auth/login");
+    if (mustSignIn) router.replace(signInHrefFor(window.location));
   }, [mustSignIn, router]);
 
   const { login, applySession: apply, logout } = auth;
