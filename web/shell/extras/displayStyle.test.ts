@@ -88,16 +88,29 @@ describe("style sync", () => {
 describe("applyDisplayStyle", () => {
   // Proves the style is applied with its variables and class, and removed completely.
   it("applies and removes", () => {
-    const body = document.createElement("body");
-    applyDisplayStyle(body, { font_size: 16, font_family: DEFAULT_FONT_FAMILY });
+    const page = document.implementation.createHTMLDocument();
+    const body = page.body;
+    applyDisplayStyle(page, { font_size: 16, font_family: DEFAULT_FONT_FAMILY });
     expect(body.style.fontSize).toBe("16px");
     expect(body.style.getPropertyValue("--user-font-size")).toBe("16px");
     expect(body.style.getPropertyValue("--user-font-family")).toContain(
       "var(--font-inter-self-hosted)",
     );
     expect(body.classList.contains("user-style-active")).toBe(true);
-    applyDisplayStyle(body, null);
+    applyDisplayStyle(page, null);
     expect(body.getAttribute("style") ?? "").toBe("");
+    expect(page.documentElement.getAttribute("style") ?? "").toBe("");
     expect(body.classList.contains("user-style-active")).toBe(false);
+  });
+
+  // Proves the root size moves with the chosen size, so rem-sized headings keep above body text.
+  it.each([
+    [14, "100%"],
+    [20, "142.8571%"],
+    [12, "85.7143%"],
+  ])("at %i px sets the root to %s", (size, expected) => {
+    const page = document.implementation.createHTMLDocument();
+    applyDisplayStyle(page, { font_size: size, font_family: "Georgia" });
+    expect(page.documentElement.style.fontSize).toBe(expected);
   });
 });

@@ -46,9 +46,21 @@ export function cssFontFamily(family: string): string {
   return family === DEFAULT_FONT_FAMILY ? SELF_HOSTED_FAMILY : family;
 }
 
-/** Applies a style to `body`, or removes every trace of it when `style` is null. */
-export function applyDisplayStyle(body: HTMLElement, style: UiStyle | null): void {
+/**
+ * The root font size that makes the type scale follow `fontSize`: body text is 0.875rem, which is
+ * the default 14 px at the browser's 16 px root, so every rem-sized text grows by the same ratio.
+ */
+export function rootFontSize(fontSize: number): string {
+  const percent = (fontSize / displayStyleDefaults.fontSize) * 100;
+  return `${Number(percent.toFixed(4))}%`;
+}
+
+/** Applies a style to the page, or removes every trace of it when `style` is null. */
+export function applyDisplayStyle(page: Document, style: UiStyle | null): void {
+  const root = page.documentElement;
+  const body = page.body;
   if (style === null) {
+    root.style.removeProperty("font-size");
     body.style.removeProperty("font-size");
     body.style.removeProperty("font-family");
     body.style.removeProperty("--user-font-size");
@@ -58,6 +70,7 @@ export function applyDisplayStyle(body: HTMLElement, style: UiStyle | null): voi
   }
   const size = `${style.font_size}px`;
   const family = cssFontFamily(style.font_family);
+  root.style.setProperty("font-size", rootFontSize(style.font_size));
   body.style.setProperty("font-size", size);
   body.style.setProperty("font-family", family);
   body.style.setProperty("--user-font-size", size);

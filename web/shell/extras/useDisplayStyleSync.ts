@@ -44,13 +44,13 @@ export function useDisplayStyleSync(): void {
   const fontFamily = style?.font_family;
   useEffect(() => {
     applyDisplayStyle(
-      document.body,
+      document,
       fontSize === undefined || fontFamily === undefined
         ? null
         : { font_size: fontSize, font_family: fontFamily },
     );
   }, [fontSize, fontFamily]);
-  useEffect(() => () => applyDisplayStyle(document.body, null), []);
+  useEffect(() => () => applyDisplayStyle(document, null), []);
 }
 
 /**
