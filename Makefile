@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 export NEXT_TELEMETRY_DISABLED = 1
 
-.PHONY: setup build run test test-tsan bench format
+.PHONY: setup build run test test-tsan bench format fuzz
 
 setup:
 	tools/setup.sh
@@ -24,6 +24,20 @@ test-tsan: setup
 	cmake -S . -B $(BUILD)-tsan -DTAVREL_TSAN=ON -DCMAKE_BUILD_TYPE=Debug -DTAVREL_WEB_BUILD=OFF
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target host_tests
 	cd $(BUILD)-tsan && ctest --output-on-failure -R 'AnnotationConcurrency|ShellHost|AnnotationClose'
+
+# The fuzz targets, built with clang, libFuzzer and the address and undefined-behaviour
+# sanitizers, each fuzzed for FUZZ_SECONDS (FUZZ_TARGETS="site keys" picks some).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined \
+	-fno-omit-frame-pointer -g
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DTAVREL_WEB_BUILD=OFF -DTAVREL_FUZZ=ON "-DCMAKE_C_FLAGS=$(FUZZ_FLAGS)" \
+		"-DCMAKE_CXX_FLAGS=$(FUZZ_FLAGS)"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build
 	cmake --build $(BUILD) --target bench
