@@ -133,6 +133,9 @@ canvas.addEventListener("pointerdown", (event) => {
 });
 
 canvas.addEventListener("pointermove", (event) => {
+  // A move with no button held belongs to no gesture: a release this page never saw must not
+  // leave a stroke following the pointer.
+  if (event.buttons === 0) return;
   if (draft) {
     const samples = event.getCoalescedEvents?.() ?? [];
     for (const sample of samples.length > 0 ? samples : [event]) {
@@ -141,7 +144,6 @@ canvas.addEventListener("pointermove", (event) => {
     paint();
     return;
   }
-  if (event.buttons === 0) return;
   if (style.tool === "eraser") {
     if (erase(pointOf(event))) paint();
   } else if (style.tool === "laser") {
@@ -166,11 +168,15 @@ canvas.addEventListener("pointerup", () => {
   paint();
 });
 
-// A gesture the platform takes away (a touch turned into a system gesture) leaves no shape.
-canvas.addEventListener("pointercancel", () => {
+// A gesture the platform takes away (a touch turned into a system gesture, or the capture lost
+// before the release arrived) leaves no shape. After a release the draft is already gone.
+function cancelGesture() {
+  if (!draft) return;
   draft = null;
   paint();
-});
+}
+canvas.addEventListener("pointercancel", cancelGesture);
+canvas.addEventListener("lostpointercapture", cancelGesture);
 
 window.addEventListener("keydown", (event) => {
   const command = event.ctrlKey || event.metaKey;

@@ -195,6 +195,65 @@ test("colour and width choices reach the overlay; a click draws a pen dot but no
   }
 });
 
+test("a stroke ends with its gesture: buttonless moves do not extend it, a lost capture drops it", async () => {
+  const pages = await openPages(browser.context, server.origin);
+  const { toolbox, overlay, spy } = pages;
+  const cases = [
+    {
+      // the release went elsewhere: the pointer comes back with no button held
+      name: "missed release",
+      interrupt: () =>
+        overlay.evaluate(() =>
+          document.getElementById("board").dispatchEvent(
+            new PointerEvent("pointermove", {
+              pointerId: window.lastPointerId,
+              clientX: 300,
+              clientY: 650,
+              buttons: 0,
+              bubbles: true,
+            }),
+          ),
+        ),
+      committed: true,
+    },
+    {
+      name: "lost capture",
+      interrupt: () =>
+        overlay.evaluate(() =>
+          document.getElementById("board").releasePointerCapture(window.lastPointerId),
+        ),
+      committed: false,
+    },
+  ];
+  try {
+    await pressAndWait(toolbox, '#bar [data-tool="pen"]');
+    await overlay.evaluate(() =>
+      document
+        .getElementById("board")
+        .addEventListener("pointerdown", (event) => (window.lastPointerId = event.pointerId)),
+    );
+    for (const { name, interrupt, committed } of cases) {
+      const before = (await messages(spy)).length;
+      await overlay.bringToFront();
+      await overlay.mouse.move(100, 500);
+      await overlay.mouse.down();
+      await overlay.mouse.move(300, 500, { steps: 8 });
+      await interrupt();
+      assert.ok(isEmpty(await pixel(overlay, [300, 600])), `${name}: the stroke did not follow`);
+      await overlay.mouse.up();
+      // A redo with nothing to redo reports the history after whatever the release committed.
+      await overlay.keyboard.press("Control+Shift+Z");
+      await waitForMessage(spy, (m) => m.t === "history" && !m.canRedo, { after: before });
+      const histories = (await messages(spy)).slice(before).filter((m) => m.t === "history");
+      assert.equal(histories.length, committed ? 2 : 1, `${name}: strokes committed`);
+      assert.equal(isOpaque(await pixel(overlay, [200, 500]), RED), committed, name);
+      if (committed) await clearBoard(pages, [[200, 500]]);
+    }
+  } finally {
+    await pages.close();
+  }
+});
+
 test("text entry commits on Enter and discards on Escape or blank text; its keys stay in it", async () => {
   const pages = await openPages(browser.context, server.origin);
   const { toolbox, overlay, spy } = pages;
