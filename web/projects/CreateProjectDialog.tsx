@@ -4,7 +4,7 @@ import { Loader2, X } from "lucide-react";
 import { useState, type FormEvent } from "react";
 import { errorDetailText } from "@/api/errors";
 import { createProject, type UserSearchResult } from "@/api/projects";
-import { ModalDialog } from "@/shell/app/ModalDialog";
+import { ModalDialog } from "@/ui/ModalDialog";
 import { projectCategories, type ProjectCategory } from "./projectModel";
 import type { ProjectTexts } from "./texts";
 import { useUserSearch } from "./useUserSearch";

@@ -4,6 +4,7 @@ import { Download, Loader2 } from "lucide-react";
 import { useCallback, useEffect, useId, useReducer, useRef } from "react";
 import { isDesktopApp } from "@/lib/config";
 import { useTexts } from "@/shell/app/LanguageProvider";
+import { useModalLayer } from "@/ui/useModalLayer";
 import { pageCheckSchedule } from "./checkSchedule";
 import { readPostponedVersion, writePostponedVersion } from "./postponedVersion";
 import {
@@ -112,24 +113,21 @@ function UpdateDialog({ inMeeting }: UpdatePromptProps) {
   }, [state]);
 
   const open = isOffered(state);
+  const panelRef = useRef<HTMLDivElement>(null);
+  // Escape postpones, and only while no other dialog stands above this one.
+  const isTop = useModalLayer(open, panelRef, postpone);
   useEffect(() => {
-    if (open) updateNowRef.current?.focus();
-  }, [open]);
-
-  useEffect(() => {
-    if (!open) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape") postpone();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [open, postpone]);
+    if (isTop) updateNowRef.current?.focus();
+  }, [isTop]);
 
   if (!open) return null;
   const release = state.ready!;
   return (
     // Below the desktop title bar (the separate bar or the header that serves as one).
-    <div className="fixed inset-x-0 top-titlebar bottom-0 z-40 flex items-center justify-center p-4">
+    <div
+      hidden={!isTop}
+      className="fixed inset-x-0 top-titlebar bottom-0 z-40 flex items-center justify-center p-4"
+    >
       <div
         className="absolute inset-0 bg-black/50"
         aria-hidden="true"
@@ -137,6 +135,7 @@ function UpdateDialog({ inMeeting }: UpdatePromptProps) {
         onClick={postpone}
       />
       <div
+        ref={panelRef}
         role="dialog"
         aria-modal="true"
         aria-labelledby={titleId}

@@ -2,7 +2,7 @@
 
 // "My QR": a one-time code another device scans to sign in as this user, and the approval of the
 // sign-in that follows.
-import { RefreshCw, X } from "lucide-react";
+import { RefreshCw } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import {
   answerQrLogin,
@@ -11,6 +11,7 @@ import {
   type QrLoginRequest,
 } from "@/api/qrLogin";
 import { useLanguage } from "@/shell/app/LanguageProvider";
+import { ModalDialog } from "@/ui/ModalDialog";
 import { codeLifetimeMs, qrDefaults, qrImageUrl, secondsLeft } from "./qrCode";
 import { qrTexts } from "./texts";
 
@@ -35,7 +36,6 @@ export function MyQrDialog({ open, onClose }: MyQrDialogProps) {
   const [now, setNow] = useState(() => Date.now());
   // Each new code or close invalidates replies still on their way.
   const generation = useRef(0);
-  const dialogRef = useRef<HTMLDivElement>(null);
 
   const createCode = useCallback(async () => {
     const mine = ++generation.current;
@@ -54,7 +54,6 @@ export function MyQrDialog({ open, onClose }: MyQrDialogProps) {
   useEffect(() => {
     if (!open) return;
     void createCode();
-    dialogRef.current?.focus();
     return () => {
       generation.current += 1;
     };
@@ -102,95 +101,70 @@ export function MyQrDialog({ open, onClose }: MyQrDialogProps) {
   if (!open) return null;
 
   return (
-    <div
-      className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4"
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
+    <ModalDialog
+      title={view.kind === "pending" ? texts.pendingTitle : texts.title}
+      closeLabel={texts.close}
+      onClose={onClose}
+      className="max-w-sm"
     >
-      <div
-        ref={dialogRef}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="my-qr-title"
-        tabIndex={-1}
-        onKeyDown={(event) => {
-          if (event.key === "Escape") onClose();
-        }}
-        className="no-drag w-full max-w-sm rounded-dialog border border-border bg-surface p-6 text-text shadow-xl outline-none"
-      >
-        <div className="mb-4 flex items-center justify-between">
-          <h2 id="my-qr-title" className="font-display text-title font-semibold">
-            {view.kind === "pending" ? texts.pendingTitle : texts.title}
-          </h2>
-          <button
-            type="button"
-            onClick={onClose}
-            aria-label={texts.close}
-            className="rounded-control p-1 text-muted hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
-          >
-            <X size={18} aria-hidden />
-          </button>
-        </div>
-        {view.kind === "pending" ? (
-          <div className="space-y-3">
-            <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-body">
-              <dt className="text-muted">{texts.device}</dt>
-              <dd className="break-words">{view.request.device || "-"}</dd>
-              <dt className="text-muted">{texts.ipAddress}</dt>
-              <dd className="break-words">{view.request.ip_address || "-"}</dd>
-            </dl>
-            <p className="text-body text-warning">{texts.warning}</p>
-            <div className="flex justify-end gap-2 pt-2">
-              <button
-                type="button"
-                onClick={() => void answer(view.request, "reject")}
-                className="rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
-              >
-                {texts.reject}
-              </button>
-              <button
-                type="button"
-                onClick={() => void answer(view.request, "approve")}
-                className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
-              >
-                {texts.allow}
-              </button>
-            </div>
-          </div>
-        ) : (
-          <div className="flex flex-col items-center gap-3 text-center">
-            <p className="text-body text-muted">{texts.intro}</p>
-            <div className="flex h-[240px] w-[240px] items-center justify-center rounded-card bg-white">
-              {view.kind === "code" ? (
-                <img src={view.imageUrl} alt={texts.qrAlt} width={240} height={240} />
-              ) : (
-                <span className="text-body text-muted">
-                  {view.kind === "error" ? "" : texts.loading}
-                </span>
-              )}
-            </div>
-            {view.kind === "code" && remaining !== null ? (
-              <p className="text-body font-medium" aria-live="polite">
-                {texts.expiresIn(remaining)}
-              </p>
-            ) : null}
-            {view.kind === "error" ? (
-              <p role="alert" className="text-body text-danger">
-                {texts.createFailed}
-              </p>
-            ) : null}
+      {view.kind === "pending" ? (
+        <div className="space-y-3">
+          <dl className="grid grid-cols-[auto_1fr] gap-x-4 gap-y-1 text-body">
+            <dt className="text-muted">{texts.device}</dt>
+            <dd className="break-words">{view.request.device || "-"}</dd>
+            <dt className="text-muted">{texts.ipAddress}</dt>
+            <dd className="break-words">{view.request.ip_address || "-"}</dd>
+          </dl>
+          <p className="text-body text-warning">{texts.warning}</p>
+          <div className="flex justify-end gap-2 pt-2">
             <button
               type="button"
-              onClick={() => void createCode()}
-              className="inline-flex items-center gap-2 rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
+              onClick={() => void answer(view.request, "reject")}
+              className="rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
             >
-              <RefreshCw size={16} aria-hidden />
-              {texts.regenerate}
+              {texts.reject}
+            </button>
+            <button
+              type="button"
+              onClick={() => void answer(view.request, "approve")}
+              className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
+            >
+              {texts.allow}
             </button>
           </div>
-        )}
-      </div>
-    </div>
+        </div>
+      ) : (
+        <div className="flex flex-col items-center gap-3 text-center">
+          <p className="text-body text-muted">{texts.intro}</p>
+          <div className="flex h-[240px] w-[240px] items-center justify-center rounded-card bg-white">
+            {view.kind === "code" ? (
+              <img src={view.imageUrl} alt={texts.qrAlt} width={240} height={240} />
+            ) : (
+              <span className="text-body text-muted">
+                {view.kind === "error" ? "" : texts.loading}
+              </span>
+            )}
+          </div>
+          {view.kind === "code" && remaining !== null ? (
+            <p className="text-body font-medium" aria-live="polite">
+              {texts.expiresIn(remaining)}
+            </p>
+          ) : null}
+          {view.kind === "error" ? (
+            <p role="alert" className="text-body text-danger">
+              {texts.createFailed}
+            </p>
+          ) : null}
+          <button
+            type="button"
+            onClick={() => void createCode()}
+            className="inline-flex items-center gap-2 rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
+          >
+            <RefreshCw size={16} aria-hidden />
+            {texts.regenerate}
+          </button>
+        </div>
+      )}
+    </ModalDialog>
   );
 }

@@ -9,7 +9,7 @@ import { apiClient } from "@/api/client";
 import type { User } from "@/api/types";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { LANGUAGE_STORAGE_KEY, useLanguage, useTexts } from "../LanguageProvider";
-import { DialogActions, ModalDialog } from "../ModalDialog";
+import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
 import { readLocalItem } from "../browserStorage";
 import {
   createPerUserLoader,

@@ -7,7 +7,7 @@ import { useEffect, useState } from "react";
 import { buildSettings } from "@/lib/config";
 import { browserLocalStorage } from "../browserStorage";
 import { useLanguage, useTexts } from "../LanguageProvider";
-import { ModalDialog } from "../ModalDialog";
+import { ModalDialog } from "@/ui/ModalDialog";
 import { shellTexts } from "../texts";
 import {
   dialogItems,

@@ -6,7 +6,7 @@ import { cssFontFamily, effectiveStyle } from "@/shell/extras/displayStyle";
 import { saveDisplayStyle } from "@/shell/extras/useDisplayStyleSync";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { useTexts } from "../LanguageProvider";
-import { DialogActions, ModalDialog } from "../ModalDialog";
+import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
 import { shellTexts } from "../texts";
 import { clampFontSize, fontFamilyOptions, fontSizeLimits } from "./styleOptions";
 

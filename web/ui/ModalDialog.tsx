@@ -1,8 +1,10 @@
 "use client";
 
 // A modal dialog frame: dark backdrop, Escape and backdrop clicks close it, labelled by its title.
+// Only the newest open dialog is shown; the others wait beneath it with their state intact.
 import { X } from "lucide-react";
 import { useEffect, useId, useRef, type ReactNode } from "react";
+import { useModalLayer } from "./useModalLayer";
 
 /** Props of `ModalDialog`. */
 export type ModalDialogProps = {
@@ -19,7 +21,7 @@ export type ModalDialogProps = {
   children: ReactNode;
 };
 
-/** The frame every shell dialog uses. */
+/** The frame every dialog uses. */
 export function ModalDialog({
   title,
   description,
@@ -31,24 +33,15 @@ export function ModalDialog({
   const titleId = useId();
   const descriptionId = useId();
   const panel = useRef<HTMLDivElement>(null);
+  const isTop = useModalLayer(true, panel, onClose);
 
   useEffect(() => {
-    panel.current?.focus();
-  }, []);
-
-  // Escape closes the dialog wherever the focus is, as long as it is open.
-  const latestClose = useRef(onClose);
-  latestClose.current = onClose;
-  useEffect(() => {
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === "Escape") latestClose.current();
-    };
-    document.addEventListener("keydown", onKeyDown);
-    return () => document.removeEventListener("keydown", onKeyDown);
-  }, []);
+    if (isTop) panel.current?.focus();
+  }, [isTop]);
 
   return (
     <div
+      hidden={!isTop}
       className="no-drag fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-4"
       onMouseDown={(event) => {
         if (event.target === event.currentTarget) onClose();
