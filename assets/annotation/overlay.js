@@ -1,6 +1,8 @@
 // The drawing overlay: pointer input becomes shapes, laser trails, erasures and zoom regions on
 // one full-window canvas. The toolbox owns the tool state and steers this page over the
 // annotation channel; this page owns the drawing and reports its undo state back.
+import { textEntryAction } from "./text-entry-keys.js";
+
 const A = TavrelAnnotation;
 const R = TavrelAnnotationRenderer;
 
@@ -102,9 +104,8 @@ function startTextEntry(point) {
   // Keys typed here belong to the text alone: they are never shortcuts nor forwarded.
   input.addEventListener("keydown", (event) => {
     event.stopPropagation();
-    if (event.isComposing) return;
-    if (event.key === "Enter") finish(true);
-    else if (event.key === "Escape") finish(false);
+    const action = textEntryAction(event);
+    if (action) finish(action === "confirm");
   });
   input.addEventListener("blur", () => finish(true));
   document.body.append(input);

@@ -265,8 +265,21 @@ test("text entry commits on Enter and discards on Escape or blank text; its keys
       // Ctrl+Z is the field's own undo here, never the board's
       { typed: "gone", keys: ["Control+z", "p"], finish: "Escape", drawn: false },
       { typed: "   ", finish: "Enter", drawn: false },
+      // the Enter that confirms an input method's composition, as WebKit reports it, stays in it
+      { typed: "kanji", imeEnter: true, finish: "Enter", drawn: true },
     ];
-    for (const [row, { typed, keys = [], finish, drawn }] of cases.entries()) {
+    const cdp = await overlay.context().newCDPSession(overlay);
+    const pressImeEnter = async () => {
+      for (const type of ["keyDown", "keyUp"]) {
+        await cdp.send("Input.dispatchKeyEvent", {
+          type,
+          key: "Enter",
+          code: "Enter",
+          windowsVirtualKeyCode: 229,
+        });
+      }
+    };
+    for (const [row, { typed, keys = [], imeEnter, finish, drawn }] of cases.entries()) {
       const y = 150 + row * 150;
       const before = (await messages(spy)).length;
       await overlay.mouse.click(200, y);
@@ -274,6 +287,10 @@ test("text entry commits on Enter and discards on Escape or blank text; its keys
       await entry.waitFor();
       await entry.pressSequentially(typed);
       for (const key of keys) await entry.press(key);
+      if (imeEnter) {
+        await pressImeEnter();
+        assert.equal(await entry.count(), 1, "the composition's Enter leaves the field open");
+      }
       await entry.press(finish);
       await waitForMessage(spy, (m) => m.t === "history", { after: before });
       assert.equal(await entry.count(), 0, "the field is gone");
