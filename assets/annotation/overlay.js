@@ -219,11 +219,31 @@ channel.addEventListener("message", ({ data }) => {
   paint();
 });
 
-window.addEventListener("resize", () => {
+function resized() {
   size();
   paint();
-});
+}
+
+// Moving to a display of another pixel density changes the ratio without resizing the window,
+// so the ratio is watched on its own: a query for the current one stops matching. The query is
+// held here so that it lives as long as it is watched.
+let pixelRatioQuery = null;
+
+function watchPixelRatio() {
+  pixelRatioQuery = matchMedia(`(resolution: ${dpr}dppx)`);
+  pixelRatioQuery.addEventListener(
+    "change",
+    () => {
+      resized();
+      watchPixelRatio();
+    },
+    { once: true },
+  );
+}
+
+window.addEventListener("resize", resized);
 
 size();
 paint();
+watchPixelRatio();
 postHistory();

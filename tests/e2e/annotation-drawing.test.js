@@ -6,6 +6,7 @@ import { openAnnotationApi } from "./lib/annotation-api.js";
 import {
   drag,
   messages,
+  OVERLAY_SIZE,
   openPages,
   pixel,
   pressAndWait,
@@ -497,6 +498,57 @@ test("resizing the overlay scales the drawing with its height; widening alone ch
       );
     }
   } finally {
+    await pages.close();
+  }
+});
+
+test("the overlay follows a change of pixel ratio that comes without a resize", async () => {
+  // Headless Chromium changes the ratio on request but tells no media query about it, so the
+  // test records the queries the page watches and delivers their change as a display move does.
+  const recordQueries = (page) =>
+    page.addInitScript(() => {
+      window.watchedQueries = [];
+      const matchMedia = window.matchMedia;
+      window.matchMedia = (query) => {
+        const list = matchMedia.call(window, query);
+        window.watchedQueries.push(list);
+        return list;
+      };
+    });
+  const pages = await openPages(browser.context, server.origin, { beforeOverlay: recordQueries });
+  const { toolbox, overlay, spy } = pages;
+  const cdp = await overlay.context().newCDPSession(overlay);
+  try {
+    await chooseShape(toolbox, "rect");
+    await waitForMessage(spy, (m) => m.t === "style" && m.tool === "rect");
+    await drag(overlay, [
+      [200, 200],
+      [400, 300],
+    ]);
+    await waitForMessage(spy, (m) => m.t === "history" && m.canUndo);
+    for (const ratio of [2, 1]) {
+      await cdp.send("Emulation.setDeviceMetricsOverride", {
+        ...OVERLAY_SIZE,
+        deviceScaleFactor: ratio,
+        mobile: false,
+      });
+      await overlay.evaluate(() => {
+        for (const list of window.watchedQueries) {
+          if (!list.matches) list.dispatchEvent(new Event("change"));
+        }
+      });
+      await overlay.waitForFunction(
+        ([width, height]) => {
+          const canvas = document.getElementById("board");
+          return canvas.width === width && canvas.height === height;
+        },
+        [OVERLAY_SIZE.width * ratio, OVERLAY_SIZE.height * ratio],
+      );
+      assert.ok(isOpaque(await pixel(overlay, [300, 200]), RED), `painted again at ${ratio}×`);
+      assert.ok(isEmpty(await pixel(overlay, [300, 250])), `inside empty at ${ratio}×`);
+    }
+  } finally {
+    await cdp.send("Emulation.clearDeviceMetricsOverride");
     await pages.close();
   }
 });

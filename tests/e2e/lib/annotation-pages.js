@@ -6,11 +6,16 @@ export const OVERLAY_SIZE = { width: 1280, height: 720 };
 export const TOOLBOX_SIZE = { width: 507, height: 260 };
 
 /** Opens check, overlay and toolbox pages; resolves to them and a close function. */
-export async function openPages(context, origin, { lang = "en", beforeToolbox } = {}) {
+export async function openPages(
+  context,
+  origin,
+  { lang = "en", beforeOverlay, beforeToolbox } = {},
+) {
   const spy = await context.newPage();
   await spy.goto(`${origin}/desktop-annotation/check.html`);
   const overlay = await context.newPage();
   await overlay.setViewportSize(OVERLAY_SIZE);
+  if (beforeOverlay) await beforeOverlay(overlay);
   await overlay.goto(`${origin}/desktop-annotation/overlay.html`);
   const toolbox = await context.newPage();
   await toolbox.setViewportSize(TOOLBOX_SIZE);
