@@ -53,6 +53,26 @@ TEST(Unpacking, RefusesTheAdversarialCorpus) {
        {{"Tavrel/", Type::folder, "", false},
         {"Tavrel/h", Type::hardlink, "../../etc/passwd", false}},
        "points outside"},
+      {"link out through an earlier link",
+       {{"Tavrel/", Type::folder, "", false},
+        {"Tavrel/l", Type::symlink, "..", false},
+        {"Tavrel/out", Type::symlink, "l/../..", false}},
+       "passes through the link \"Tavrel/l\""},
+      {"link out through a link to its own folder",
+       {{"T/", Type::folder, "", false},
+        {"T/s", Type::symlink, ".", false},
+        {"T/s2", Type::symlink, "s/s/../..", false}},
+       "passes through the link \"T/s\""},
+      {"link placed where an earlier link target passed",
+       {{"Tavrel/", Type::folder, "", false},
+        {"Tavrel/out", Type::symlink, "l/../..", false},
+        {"Tavrel/l", Type::symlink, "..", false}},
+       "link \"Tavrel/l\" would redirect a path resolved before it"},
+      {"hard link through a link",
+       {{"Tavrel/", Type::folder, "", false},
+        {"Tavrel/l", Type::symlink, "..", false},
+        {"Tavrel/h", Type::hardlink, "Tavrel/l/../x", false}},
+       "passes through the link \"Tavrel/l\""},
       {"write through a link",
        {{"Tavrel/", Type::folder, "", false},
         {"Tavrel/l", Type::symlink, ".", false},
@@ -82,6 +102,23 @@ TEST(Unpacking, RefusesTheAdversarialCorpus) {
     }
   }
   EXPECT_FALSE(fs::exists("/tmp/tavrel-evil"));
+}
+
+// Proves a zip whose damaged header comes with no message from the archive library is refused
+// with a message of its own.
+TEST(Unpacking, RefusesADamagedHeaderThatHasNoMessage) {
+  const unsigned char bytes[] = {0x50, 0x4b, 0x03, 0x04, 0x0a, 0xff, 0xff, 0xff, 0xfa, 0x2f,
+                                 0x55, 0x54, 0x09, 0x00, 0x03, 0xac, 0x96, 0x22, 0x0a, 0x00,
+                                 0x00, 0x00, 0x00, 0x00, 0x0e, 0x02, 0x00, 0x00, 0x00, 0x00};
+  testing::TempFolder dir;
+  testing::writeFile(dir / "damaged.zip", std::string(std::begin(bytes), std::end(bytes)));
+  fs::create_directory(dir / "scratch");
+  try {
+    unpackArchive(dir / "damaged.zip", ArchiveKind::zip, dir / "scratch");
+    ADD_FAILURE() << "a damaged zip was accepted";
+  } catch (const UpdateError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("updater: unpack: ")) << e.what();
+  }
 }
 
 // Proves damaged archives are refused: a cut-off download and a header claiming huge content.
