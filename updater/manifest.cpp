@@ -7,7 +7,7 @@
 #include <cctype>
 #include <map>
 #include <memory>
-#include <regex>
+#include <optional>
 #include <stdexcept>
 
 #include "updater/base64.h"
@@ -34,6 +34,11 @@ void readField(const ordered& value, std::string_view key, T& out) {
   if (value.is_null()) return;
   const bool fits = std::is_same_v<T, std::string> ? value.is_string() : value.is_number_integer();
   if (!fits) throw std::runtime_error("field \"" + std::string(key) + "\" has the wrong type");
+  // Above the signed range the reader keeps the number unsigned; converted, it would wrap.
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+    throw std::runtime_error("field \"" + std::string(key) + "\" is out of range");
+  }
   out = value.get<T>();
 }
 
@@ -41,7 +46,10 @@ ManifestArtifact readArtifact(const ordered& entry) {
   if (!entry.is_object()) throw std::runtime_error("an artifact entry is not an object");
   ManifestArtifact a;
   for (const auto& [key, value] : entry.items()) {
-    if (sameKey(key, "size")) readField(value, "size", a.size);
+    if (sameKey(key, "size")) {
+      readField(value, "size", a.size);
+      if (a.size < 0) throw std::runtime_error("field \"size\" is negative");
+    }
     for (const auto& [name, field] : artifactTextFields(a)) {
       if (sameKey(key, name)) readField(value, name, *field);
     }
@@ -95,20 +103,60 @@ std::string part(CURLU* url, CURLUPart which, unsigned flags = 0) {
   return out;
 }
 
-const std::regex& rfc3339() {
-  static const std::regex pattern(
-      R"(^(\d{4})-(\d{2})-(\d{2})[Tt](\d{2}):(\d{2}):(\d{2})(\.\d+)?([Zz]|[+-](\d{2}):(\d{2}))$)");
-  return pattern;
+// The number in the `width` digits at `at`; none when one of them is not a digit.
+std::optional<int> digitsAt(std::string_view text, size_t at, size_t width) {
+  if (at + width > text.size()) return std::nullopt;
+  int value = 0;
+  for (const char c : text.substr(at, width)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+int daysInMonth(int year, int month) {
+  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// True when `text` is an RFC 3339 time of a day that exists. Read field by field: a pattern
+// matcher recurses once per fraction digit, and a long fraction would overflow the stack.
+bool isRFC3339(std::string_view text) {
+  constexpr std::string_view separators = "--T::";  // after year, month, day, hour, minute
+  constexpr size_t fieldAt[] = {0, 5, 8, 11, 14, 17};
+  constexpr size_t widthOf[] = {4, 2, 2, 2, 2, 2};
+  if (text.size() < 19) return false;
+  int field[6];
+  for (size_t i = 0; i < 6; ++i) {
+    const auto value = digitsAt(text, fieldAt[i], widthOf[i]);
+    if (!value) return false;
+    field[i] = *value;
+    if (i < 5 &&
+        std::toupper(static_cast<unsigned char>(text[fieldAt[i] + widthOf[i]])) != separators[i]) {
+      return false;
+    }
+  }
+  const auto [year, month, day, hour, minute, second] = field;
+  if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23 ||
+      minute > 59 || second > 59) {
+    return false;
+  }
+  size_t at = 19;
+  if (at < text.size() && text[at] == '.') {
+    const size_t end = std::min(text.find_first_not_of("0123456789", at + 1), text.size());
+    if (end == at + 1) return false;  // a point needs digits
+    at = end;
+  }
+  const std::string_view zone = text.substr(at);
+  if (zone == "Z" || zone == "z") return true;
+  if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':') return false;
+  const auto zoneHours = digitsAt(zone, 1, 2), zoneMinutes = digitsAt(zone, 4, 2);
+  return zoneHours && zoneMinutes && *zoneHours <= 23 && *zoneMinutes <= 59;
 }
 
 std::string readTime(const std::string& text) {
-  static constexpr const char* zero = "0001-01-01T00:00:00Z";
-  std::smatch m;
-  if (!std::regex_match(text, m, rfc3339())) return zero;
-  auto n = [&](int i) { return std::stoi(m[i].str()); };
-  const bool inRange = n(2) >= 1 && n(2) <= 12 && n(3) >= 1 && n(3) <= 31 && n(4) <= 23 &&
-                       n(5) <= 59 && n(6) <= 59 && (!m[9].matched || (n(9) <= 23 && n(10) <= 59));
-  return inRange ? text : zero;
+  return isRFC3339(text) ? text : "0001-01-01T00:00:00Z";
 }
 
 bool matches(std::string_view wanted, std::string_view client,

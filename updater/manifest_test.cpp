@@ -124,10 +124,61 @@ TEST(ReleaseRecordForm, SerialisesInTheDocumentedShape) {
             R"("mandatory":true},"provider":"endpoint"})");
   const ReleaseRecord back = ReleaseRecord::fromJson(nlohmann::json::parse(r.toJson().dump()));
   EXPECT_EQ(back.toJson(), r.toJson());
+}
 
-  m.publishedAt = "yesterday";
-  EXPECT_EQ(makeReleaseRecord(m, ManifestArtifact{}, url, "linux", "amd64", "endpoint").publishedAt,
-            "0001-01-01T00:00:00Z");
+// Proves publication times are kept only when they name a real moment; any other text counts
+// as unset, however long it is.
+TEST(ReleaseRecordForm, KeepsOnlyReadablePublicationTimes) {
+  const std::string unset = "0001-01-01T00:00:00Z";
+  const std::string longFraction = "2026-01-02T03:04:05." + std::string(30000, '1') + "Z";
+  const std::pair<std::string, std::string> cases[] = {
+      {"2026-01-02T03:04:05Z", "2026-01-02T03:04:05Z"},
+      {"2026-01-02t03:04:05.123+09:30", "2026-01-02t03:04:05.123+09:30"},
+      {"2024-02-29T00:00:00-00:00", "2024-02-29T00:00:00-00:00"},
+      {longFraction, longFraction},
+      {"2025-02-29T00:00:00Z", unset},
+      {"2025-02-31T00:00:00Z", unset},
+      {"1900-02-29T00:00:00Z", unset},
+      {"2025-04-31T00:00:00Z", unset},
+      {"2025-13-01T00:00:00Z", unset},
+      {"2025-01-01T24:00:00Z", unset},
+      {"2025-01-01T00:00:60Z", unset},
+      {"2025-01-01T00:00:00.Z", unset},
+      {"2025-01-01T00:00:00+24:00", unset},
+      {"2025-01-01T00:00:00", unset},
+      {"2025-01-01 00:00:00Z", unset},
+      {"2025-1-01T00:00:00Z", unset},
+      {"2025-01", unset},
+      {"yesterday", unset},
+      {"", unset},
+  };
+  for (const auto& [text, expected] : cases) {
+    Manifest m;
+    m.version = "1.1.0";
+    m.publishedAt = text;
+    EXPECT_EQ(
+        makeReleaseRecord(m, {}, "https://u.test/a.zip", "linux", "amd64", "endpoint").publishedAt,
+        expected)
+        << text.substr(0, 40);
+  }
+}
+
+// Proves numbers beyond the signed 64-bit range, and negative sizes, make the manifest invalid
+// instead of wrapping into accepted values.
+TEST(ManifestFormat, RefusesNumbersOutOfRange) {
+  const char* refused[] = {
+      R"({"version":"2.0.0","schemaVersion":18446744073709551615})",
+      R"({"version":"2.0.0","schemaVersion":9223372036854775808})",
+      R"({"version":"2.0.0","artifacts":[{"url":"a.zip","size":18446744073709551615}]})",
+      R"({"version":"2.0.0","artifacts":[{"url":"a.zip","size":-1}]})",
+      R"({"version":"2.0.0","artifacts":[{"url":"a.zip","size":1e3}]})",
+  };
+  for (const char* body : refused) {
+    EXPECT_THROW(parseManifest(body), std::runtime_error) << body;
+  }
+  const Manifest largest = parseManifest(
+      R"({"version":"2.0.0","artifacts":[{"url":"a.zip","size":9223372036854775807}]})");
+  EXPECT_EQ(largest.artifacts.at(0).size, INT64_MAX);
 }
 
 // Proves bad verification fields of an entry are refused when the record is built.
