@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "updater/signing.h"
+#include "updater/testing/archives.h"
 #include "updater/testing/https_server.h"
 #include "updater/testing/temp_folder.h"
 #include "updater/updater.h"
@@ -53,7 +54,7 @@ double timeUpdate(up::testing::HttpsServer& server, const up::testing::TempFolde
   config.publicKey = keys.publicPem;
   config.http.caFileForTesting = server.caFile();
   config.http.requestLimit = std::chrono::minutes(5);
-  config.app = {root / "app/Tavrel", "bin/tavrel"};
+  config.installation = root / "app/Tavrel";
   up::Updater updater(config);
   const auto deadline = Clock::now() + std::chrono::minutes(10);
   updater.check(deadline);
@@ -75,7 +76,7 @@ int main() {
       out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
   }
-  std::filesystem::create_directories(root / "app/Tavrel");
+  up::testing::writeAppFolder(root / "app/Tavrel", "1.0.9");
   up::testing::HttpsServer server;
   server.serveFile("/Tavrel.bin", root / "Tavrel.bin");
   const up::KeyPair keys = up::makeKeyPair("ed25519");

@@ -3,8 +3,8 @@
 #include <memory>
 #include <thread>
 
+#include "base/log.h"
 #include "host/build_settings.h"
-#include "host/log.h"
 #include "updater/events.h"
 #include "updater/updater.h"
 
@@ -45,10 +45,15 @@ void startUpdater(shell::Application& app, updateController& updates,
     logLine(std::string("updater disabled: ") + e.what());
     return;
   }
+  // A build without a release key trusts nothing rather than a key of the tests.
+  if (settings.publicKey.empty()) {
+    logLine("updater disabled: no release key");
+    return;
+  }
   config.currentVersion = settings.appVersion;
   config.publicKey = settings.publicKey;
   config.http = settings.http;
-  config.app = settings.app;
+  config.installation = settings.installation;
   config.installerStartLimit = settings.installerStartLimit;
   config.emit = [&app](const std::string& event, const std::string& json) {
     app.emit(event, json);

@@ -3,12 +3,12 @@
 // controller's check and restart functions and listens for the updater's events.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "host/update_controller.h"
 #include "shell/shell.h"
-#include "updater/bundle.h"
 #include "updater/http_client.h"
 
 namespace tavrel {
@@ -17,11 +17,11 @@ namespace tavrel {
 struct UpdaterSettings {
   std::string appVersion;   ///< the running version; empty turns the updater off
   std::string manifestURL;  ///< where the manifest is fetched
-  std::string publicKey;    ///< the key that signs releases (PEM)
+  std::string publicKey;    ///< the key that signs releases (PEM); empty turns the updater off
   /// Time shared by the check and the download of one "check" request.
   std::chrono::milliseconds checkDeadline{std::chrono::seconds(600)};
-  updater::HttpOptions http;                         ///< HTTP limits and trust (tests add their CA)
-  updater::InstalledApp app;                         ///< empty: the bundle holding this executable
+  updater::HttpOptions http;           ///< HTTP limits and trust (tests add their CA)
+  std::filesystem::path installation;  ///< empty: the installation holding this executable
   std::chrono::milliseconds installerStartLimit{0};  ///< 0: the updater's 30 seconds
   /// Ends the application after a restart hand-over; empty: leave the event loop's process.
   std::function<void()> quit;

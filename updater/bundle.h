@@ -1,10 +1,19 @@
 #pragma once
-// Where the installed application lives: the bundle folder that an update replaces, and the
-// path of the program's executable inside it.
+// Where the installed application lives. An installation is a folder that the packaging marked
+// with a small file at its root naming the product and the program inside it. Only such a
+// folder is ever replaced, kept as ".bak" or removed: a guess from the executable's path could
+// take "~/.local" for the app of "~/.local/bin/tavrel" and move it aside.
 
 #include <filesystem>
+#include <string>
 
 namespace tavrel::updater {
+
+/// The marker file at the root of every installation.
+inline constexpr const char* installationMarkerName = "tavrel-installation.json";
+
+/// The product that markers name.
+inline constexpr const char* productName = "Tavrel Desktop";
 
 /// The installed application as the updater sees it.
 struct InstalledApp {
@@ -15,8 +24,16 @@ struct InstalledApp {
 /// The path of this process's executable.
 std::filesystem::path ownExecutable();
 
-/// The bundle that holds `executable`: "X.app" for "X.app/Contents/MacOS/x", "X" for
-/// "X/bin/x", else the executable's folder.
+/// The marker's content for an installation whose program is `executable` (relative).
+std::string installationMarker(const std::filesystem::path& executable);
+
+/// The installation rooted at `folder`, as its marker describes it. Throws UpdateError when the
+/// marker is missing or unreadable, names another product, or names a program outside the
+/// folder.
+InstalledApp readInstallation(const std::filesystem::path& folder);
+
+/// The installation whose marker names `executable`: its folder or one of the two above it
+/// ("X/bin/x", "X.app/Contents/MacOS/x"). Throws UpdateError when there is none.
 InstalledApp installedAppOf(const std::filesystem::path& executable);
 
 }  // namespace tavrel::updater

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "updater/bundle.h"
 #include "updater/error.h"
 
 extern char** environ;
@@ -132,6 +133,7 @@ class Installer {
 
   bool waitForExit();
   void checkStaged() const;
+  void removeInstallation(const fs::path& folder) const;
   void swapWithRetries();
   void exchange(const fs::path& a, const fs::path& b) const;
   void checkSignature();
@@ -160,14 +162,30 @@ bool Installer::waitForExit() {
 #endif
 }
 
+// Only marked installations with the same program are swapped: the folder being replaced is
+// moved aside and later removed, so a wrong folder would take the user's files with it.
 void Installer::checkStaged() const {
   if (!fs::is_directory(task_.staged) || fs::is_empty(task_.staged)) {
     throw UpdateError("staged item " + task_.staged.string() + " is not a non-empty bundle");
+  }
+  for (const fs::path& folder : {task_.bundle, task_.staged}) {
+    if (readInstallation(folder).executable != task_.executable) {
+      throw UpdateError(folder.string() + " does not name the program " +
+                        task_.executable.string());
+    }
   }
   const fs::path program = task_.staged / task_.executable;
   if (!fs::is_regular_file(program) || ::access(program.c_str(), X_OK) != 0) {
     throw UpdateError("staged bundle has no executable " + task_.executable.string());
   }
+}
+
+// Removes the installation at `folder`, if any; anything else there is left alone.
+void Installer::removeInstallation(const fs::path& folder) const {
+  if (!fs::exists(fs::symlink_status(folder))) return;
+  if (fs::is_symlink(folder)) throw UpdateError(folder.string() + " is a link; left alone");
+  readInstallation(folder);
+  fs::remove_all(folder);
 }
 
 // Swaps two paths in one step, so that the bundle path always holds a complete bundle.
@@ -262,7 +280,7 @@ int Installer::run(int readyFd) {
     });
     // The old bundle now sits at the staged path; keep it beside the app as ".bak".
     step("backup", [&] {
-      fs::remove_all(backup());
+      removeInstallation(backup());
       fs::rename(task_.staged, backup());
       backedUp = true;
     });
@@ -273,7 +291,7 @@ int Installer::run(int readyFd) {
     try {
       if (backedUp) {
         exchange(backup(), task_.bundle);
-        fs::remove_all(backup());
+        removeInstallation(backup());
       } else if (swapped) {
         exchange(task_.staged, task_.bundle);
       }
@@ -284,8 +302,9 @@ int Installer::run(int readyFd) {
     }
     return 1;
   }
+  // The staging folder is empty by now; a folder that is not is left alone.
   std::error_code ignored;
-  fs::remove_all(task_.staged.parent_path(), ignored);
+  fs::remove(task_.staged.parent_path(), ignored);
   note("update installed");
   return 0;
 }

@@ -96,6 +96,7 @@ ManifestSource makeManifestSource(const std::string& url, const std::string& cha
 
 struct Updater::Impl {
   UpdaterConfig config;
+  InstalledApp app;
   HttpClient client;
 
   mutable std::mutex stateMu;  // guards the fields below
@@ -107,7 +108,8 @@ struct Updater::Impl {
   std::mutex downloadLock;  // only ever tried: a second download fails at once
   std::atomic<bool> restarting{false};
 
-  explicit Impl(UpdaterConfig c) : config(std::move(c)), client(config.http) {}
+  Impl(UpdaterConfig c, InstalledApp installed)
+      : config(std::move(c)), app(std::move(installed)), client(config.http) {}
 
   void setState(const std::string& next) {
     std::lock_guard lock(stateMu);
@@ -118,9 +120,7 @@ struct Updater::Impl {
     if (config.emit) config.emit(event, json);
   }
 
-  std::string stagingPrefix() const {
-    return "." + config.app.bundle.filename().string() + ".update-";
-  }
+  std::string stagingPrefix() const { return "." + app.bundle.filename().string() + ".update-"; }
 
   // Marks the stage failed: state "error", the error event, and the error to throw.
   UpdateError fail(const char* stage, const UpdateError& error) {
@@ -292,12 +292,18 @@ fs::path Updater::Impl::install(const ReleaseRecord& release, const fs::path& fo
   const fs::path result = folder / top.filename();
   fs::rename(top, result);
   fs::remove_all(scratch);
+  // The installer swaps in only a marked installation with the same program; finding out here
+  // keeps the app from quitting for a release that can never be installed.
+  if (const InstalledApp staged = readInstallation(result); staged.executable != app.executable) {
+    throw UpdateError("updater: the release's program is " + staged.executable.string() + ", not " +
+                      app.executable.string());
+  }
   return result;
 }
 
 void Updater::Impl::discardStaging() {
   std::error_code ignored;
-  const fs::path parent = config.app.bundle.parent_path();
+  const fs::path parent = app.bundle.parent_path();
   for (const auto& item : fs::directory_iterator(parent, ignored)) {
     if (item.path().filename().string().starts_with(stagingPrefix()))
       fs::remove_all(item.path(), ignored);
@@ -311,10 +317,11 @@ Updater::Updater(UpdaterConfig config) {
   if (config.publicKey.empty()) throw UpdateError("updater: a public key is required");
   if (config.platform.empty()) config.platform = defaultPlatform();
   if (config.arch.empty()) config.arch = defaultArch();
-  if (config.app.bundle.empty()) config.app = installedAppOf(ownExecutable());
+  InstalledApp app = config.installation.empty() ? installedAppOf(ownExecutable())
+                                                 : readInstallation(config.installation);
   if (config.installerStartLimit.count() == 0)
     config.installerStartLimit = defaultInstallerStartLimit;
-  impl_ = std::make_unique<Impl>(std::move(config));
+  impl_ = std::make_unique<Impl>(std::move(config), std::move(app));
 }
 
 Updater::~Updater() = default;
@@ -369,8 +376,7 @@ void Updater::downloadAndInstall(Deadline deadline) {
   ComputedDigest digest;
   try {
     impl_->discardStaging();
-    folder = makeTempFolder(impl_->config.app.bundle.parent_path() /
-                            (impl_->stagingPrefix() + "XXXXXX"));
+    folder = makeTempFolder(impl_->app.bundle.parent_path() / (impl_->stagingPrefix() + "XXXXXX"));
     digest = impl_->download(*release, folder / ".download", deadline);
   } catch (const std::exception& e) {
     if (!folder.empty()) fs::remove_all(folder);
@@ -416,7 +422,7 @@ void Updater::restart() {
   try {
     const fs::path staged = stagedPath();
     if (staged.empty()) throw UpdateError("updater: no update is staged");
-    const auto& app = impl_->config.app;
+    const auto& app = impl_->app;
     InstallerTask task;
     task.appPid = ::getpid();
     task.bundle = app.bundle;

@@ -36,8 +36,9 @@ struct UpdaterConfig {
   std::string platform;        ///< empty: this build's platform ("linux", or "darwin" on Apple)
   std::string arch;            ///< empty: this build's architecture ("amd64" on x86-64)
   std::string channel;         ///< the updater's own channel, used when the source has none
-  /// The installed application; an empty bundle means the one holding this executable.
-  InstalledApp app;
+  /// The installation folder (it must carry the installation marker); empty means the
+  /// installation holding this executable.
+  std::filesystem::path installation;
   /// Time for the installer to report that it is ready; 0 means 30 seconds.
   std::chrono::milliseconds installerStartLimit{0};
   HttpOptions http;  ///< HTTP client settings
@@ -50,7 +51,8 @@ struct UpdaterConfig {
 /// The self-updater; every operation may be called from any thread.
 class Updater {
  public:
-  /// A configured updater in state "idle"; throws UpdateError on an unusable configuration.
+  /// A configured updater in state "idle"; throws UpdateError on an unusable configuration,
+  /// such as a missing key or an installation without its marker.
   explicit Updater(UpdaterConfig config);
   ~Updater();
   Updater(const Updater&) = delete;

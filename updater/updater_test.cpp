@@ -29,8 +29,7 @@ Deadline soon(int seconds = 20) {
 class UpdaterOverHttps : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::writeFile(root / "Tavrel/bin/tavrel", "#!/bin/sh\necho 1.0.9\n", true);
-    testing::writeFile(root / "Tavrel/share/VERSION", "1.0.9\n");
+    testing::writeAppFolder(root / "Tavrel", "1.0.9");
     installedBefore = testing::listTree(root / "Tavrel");
   }
 
@@ -39,7 +38,7 @@ class UpdaterOverHttps : public ::testing::Test {
     c.currentVersion = "1.0.9";
     c.source = makeManifestSource(server.url(manifestPath), "stable");
     c.publicKey = keys.publicPem;
-    c.app = {root / "Tavrel", "bin/tavrel"};
+    c.installation = root / "Tavrel";
     c.http.caFileForTesting = server.caFile();
     c.emit = [this](const std::string& event, const std::string& json) {
       std::lock_guard lock(mu);

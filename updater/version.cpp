@@ -116,6 +116,10 @@ int compareVersions(std::string_view a, std::string_view b) {
   return comparePrerelease(pa->prerelease, pb->prerelease);
 }
 
+bool isValidVersion(std::string_view version) {
+  return parse("v" + std::string(version)).has_value();
+}
+
 bool isNewerVersion(std::string_view candidate, std::string_view running) {
   if (running.empty()) return true;
   return compareVersions("v" + std::string(candidate), "v" + std::string(running)) > 0;

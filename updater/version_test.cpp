@@ -38,6 +38,16 @@ TEST(VersionRule, DecidesWhichManifestVersionIsNewer) {
   }
 }
 
+// Proves which versions the rule can order at all; a release with any other is never newer.
+TEST(VersionRule, TellsWhichVersionsItCanOrder) {
+  for (const char* valid : {"1.1.0", "1", "1.2", "1.0.0-rc.1", "1.0.0+build.7", "0.0.0"}) {
+    EXPECT_TRUE(isValidVersion(valid)) << valid;
+  }
+  for (const char* invalid : {"v1.1.0", "", "1.1.0.0", "01.1.0", "1.1-beta", "1.1.0-", "latest"}) {
+    EXPECT_FALSE(isValidVersion(invalid)) << invalid;
+  }
+}
+
 // Proves pre-release precedence follows the standard's example order.
 TEST(VersionRule, OrdersPreReleasesAsTheStandardDoes) {
   const char* ordered[] = {"v1.0.0-alpha",  "v1.0.0-alpha.1", "v1.0.0-alpha.beta", "v1.0.0-beta",

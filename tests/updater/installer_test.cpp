@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "updater/bundle.h"
 #include "updater/installer.h"
 #include "updater/signing.h"
 #include "updater/testing/archives.h"
@@ -24,11 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Makes an app folder at `bundle` holding the stand-in program and a VERSION file.
+// Makes an installation at `bundle` holding the stand-in program and a VERSION file.
 void makeBundle(const fs::path& bundle, const std::string& version) {
-  fs::create_directories(bundle / "bin");
+  testing::writeAppFolder(bundle, version);
   fs::copy_file(TEST_APP, bundle / "bin/tavrel", fs::copy_options::overwrite_existing);
-  testing::writeFile(bundle / "share/VERSION", version + "\n");
 }
 
 // Starts `argv` with the environment plus `extra`; returns its process id.
@@ -210,15 +210,11 @@ TEST_F(InstallerEndToEnd, UpdatesTheInstalledProgramFromAnHttpsServer) {
   const KeyPair keys = makeKeyPair("ed25519");
   testing::writeFile(root / "key.pem", keys.publicPem);
   const fs::path artefact = root / "Tavrel-1.1.0-linux-amd64.tar.gz";
-  {
-    fs::remove_all(root / "build");
-    makeBundle(root / "build/Tavrel", "1.1.0");
-    std::vector<testing::Entry> entries{
-        {"Tavrel/", testing::Entry::Type::folder, "", false},
-        {"Tavrel/bin/tavrel", testing::Entry::Type::file, testing::readFile(TEST_APP), true},
-        {"Tavrel/share/VERSION", testing::Entry::Type::file, "1.1.0\n", false}};
-    testing::writeArchive(artefact, ArchiveKind::tarGzip, entries);
+  auto entries = testing::appBundleEntries("Tavrel", "1.1.0");
+  for (auto& entry : entries) {
+    if (entry.name == "Tavrel/bin/tavrel") entry.content = testing::readFile(TEST_APP);
   }
+  testing::writeArchive(artefact, ArchiveKind::tarGzip, entries);
   server.serveFile("/Tavrel/desktop/Tavrel-1.1.0-linux-amd64.tar.gz", artefact);
   ManifestArtifact entry = signedArtifact(artefact.string(), "Tavrel-1.1.0-linux-amd64.tar.gz",
                                           keys.privatePem, "sha256", "ed25519");
@@ -240,6 +236,67 @@ TEST_F(InstallerEndToEnd, UpdatesTheInstalledProgramFromAnHttpsServer) {
   EXPECT_EQ(testing::readFile(launches), "1.0.9 update\n1.1.0\n");
   EXPECT_EQ(installedVersion(), "1.1.0\n");
   EXPECT_EQ(testing::readFile(root / "Tavrel.bak/share/VERSION"), "1.0.9\n");
+}
+
+// Proves the installer swaps, keeps and removes only marked installations: an unmarked folder
+// in the app's place or in the ".bak" place is left as it was, and the old app runs again.
+TEST_F(InstallerEndToEnd, LeavesFoldersWithoutTheMarkerAlone) {
+  const fs::path backup = root / "Tavrel.bak";
+  struct Case {
+    const char* what;
+    std::function<void()> setUp;
+  };
+  const std::vector<Case> cases{
+      {"app folder without the marker", [&] { fs::remove(bundle / installationMarkerName); }},
+      {"unmarked folder in the .bak place",
+       [&] { testing::writeFile(backup / "notes.txt", "the user's own\n"); }},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    fs::remove_all(backup);
+    fs::remove(launches);
+    fs::remove(log);
+    c.setUp();
+    const auto bundleBefore = testing::listTree(bundle);
+    const auto backupBefore = testing::listTree(backup);
+    InstallerTask t = task(start({"/bin/sleep", "0.2"}));
+    startInstaller(t, bundle / "bin/tavrel", 10s);
+    finish(t.appPid);
+    const std::string text = waitForLog("previous version restored");
+    EXPECT_NE(text.find("is not a Tavrel Desktop installation"), std::string::npos)
+        << c.what << "\n"
+        << text;
+    EXPECT_EQ(waitForLaunch(), "1.0.9\n") << c.what;
+    EXPECT_EQ(installedVersion(), "1.0.9\n") << c.what;
+    EXPECT_EQ(testing::listTree(bundle), bundleBefore) << c.what;
+    EXPECT_EQ(testing::listTree(backup), backupBefore) << c.what;
+    EXPECT_EQ(testing::readFile(staged / "share/VERSION"), "1.1.0\n") << c.what;
+  }
+}
+
+// Proves a program copied into "~/.local/bin", or left bare in a folder, never updates: it
+// stops before any request and every file around it stays as it was.
+TEST_F(InstallerEndToEnd, NeverUpdatesAProgramOutsideAnInstallation) {
+  testing::HttpsServer server;
+  server.serve("/Tavrel/desktop/stable.json", 200, R"({"version":"9.0.0"})");
+  const KeyPair keys = makeKeyPair("ed25519");
+  testing::writeFile(root / "key.pem", keys.publicPem);
+  testing::TempFolder home;
+  testing::writeFile(home / ".local/share/VERSION", "1.0.9\n");
+  testing::writeFile(home / ".local/share/applications/notes.desktop", "the user's own\n");
+  for (const fs::path& program : {home / ".local/bin/tavrel", home / "Downloads/tavrel"}) {
+    fs::create_directories(program.parent_path());
+    fs::copy_file(TEST_APP, program, fs::copy_options::overwrite_existing);
+    const auto before = testing::listTree(home.path());
+    const pid_t app = start(
+        {program.string(), "update"},
+        {"TAVREL_TEST_MANIFEST=" + server.url("/Tavrel/desktop/stable.json"),
+         "TAVREL_TEST_CA=" + server.caFile(), "TAVREL_TEST_KEY=" + (root / "key.pem").string()});
+    EXPECT_EQ(finish(app), 1) << program;
+    EXPECT_EQ(testing::listTree(home.path()), before) << program;
+  }
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_EQ(testing::readFile(home / ".local/share/VERSION"), "1.0.9\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "updater/bundle.h"
 #include "updater/testing/archives.h"
 #include "updater/testing/https_server.h"
 #include "updater/testing/temp_folder.h"
@@ -25,13 +26,13 @@ class ReleaseTool : public ::testing::Test {
 
   // Checks and stages from the served manifest with `publicKey`; returns the staged version.
   std::string installFrom(const fs::path& publicKey) {
-    testing::writeFile(root / "Tavrel/bin/tavrel", "#!/bin/sh\n", true);
+    testing::writeAppFolder(root / "Tavrel", "1.0.9");
     UpdaterConfig config;
     config.currentVersion = "1.0.9";
     config.source = makeManifestSource(server.url("/Tavrel/desktop/stable.json"), "stable");
     config.publicKey = testing::readFile(publicKey);
     config.http.caFileForTesting = server.caFile();
-    config.app = {root / "Tavrel", "bin/tavrel"};
+    config.installation = root / "Tavrel";
     Updater updater(config);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     if (!updater.check(deadline)) return "no update";
@@ -80,7 +81,7 @@ TEST_F(ReleaseTool, PublishesReleasesTheUpdaterAccepts) {
 TEST_F(ReleaseTool, UpdatesAnExistingManifest) {
   const fs::path key = root / "k.pem", pub = root / "p.pem", manifest = root / "stable.json";
   ASSERT_EQ(tool("keygen --private " + q(key) + " --public " + q(pub)), 0);
-  testing::writeFile(root / "a.zip", "artefact");
+  testing::writeArchive(root / "a.zip", ArchiveKind::zip, testing::appBundleEntries("Tavrel", "1"));
   auto publish = [&](const std::string& version, const std::string& platform,
                      const std::string& extra) {
     return tool("publish --manifest " + q(manifest) + " --key " + q(key) + " --file " +
@@ -105,6 +106,49 @@ TEST_F(ReleaseTool, UpdatesAnExistingManifest) {
   EXPECT_EQ(m["artifacts"].size(), 1u);
   EXPECT_NE(tool("publish --manifest " + q(manifest)), 0) << "missing options are refused";
   EXPECT_NE(tool("sign --key " + q(key) + " --file " + q(root / "a.zip") + " --algo rsa"), 0);
+}
+
+// Proves the tool packages an installation the updater recognises, and never marks a folder
+// that already holds something else.
+TEST_F(ReleaseTool, PackagesInstallations) {
+  testing::writeFile(root / "build/tavrel", "#!/bin/sh\n", true);
+  const fs::path installed = root / "dist/Tavrel";
+  ASSERT_EQ(tool("package --program " + q(root / "build/tavrel") + " --folder " + q(installed)), 0);
+  const InstalledApp app = installedAppOf(installed / "bin/tavrel");
+  EXPECT_EQ(app.bundle, installed);
+  EXPECT_EQ(app.executable, "bin/tavrel");
+  EXPECT_EQ(tool("package --program " + q(root / "build/tavrel") + " --folder " + q(installed)), 0)
+      << "an installation is packaged again in place";
+
+  testing::writeFile(root / "home/.local/share/notes.txt", "mine");
+  EXPECT_NE(tool("package --program " + q(root / "build/tavrel") + " --folder " +
+                 q(root / "home/.local")),
+            0);
+  EXPECT_EQ(testing::listTree(root / "home"),
+            (std::vector<std::string>{".local", ".local/share", ".local/share/notes.txt"}));
+}
+
+// Proves publish refuses what the updater could never take: a version the version rule cannot
+// order, and an archive whose folder is not an installation.
+TEST_F(ReleaseTool, RefusesReleasesTheUpdaterWouldNeverInstall) {
+  const fs::path key = root / "k.pem", pub = root / "p.pem", manifest = root / "stable.json";
+  ASSERT_EQ(tool("keygen --private " + q(key) + " --public " + q(pub)), 0);
+  testing::writeArchive(root / "good.tar.gz", ArchiveKind::tarGzip,
+                        testing::appBundleEntries("Tavrel", "1.1.0"));
+  auto unmarked = testing::appBundleEntries("Tavrel", "1.1.0");
+  unmarked.pop_back();
+  ASSERT_TRUE(unmarked.back().name.ends_with("VERSION"));
+  testing::writeArchive(root / "unmarked.tar.gz", ArchiveKind::tarGzip, unmarked);
+  auto publish = [&](const std::string& file, const std::string& version) {
+    return tool("publish --manifest " + q(manifest) + " --key " + q(key) + " --file " +
+                q(root / file) + " --url " + file + " --version " + version);
+  };
+  for (const char* version : {"v1.1.0", "1.1.0.0", "latest"}) {
+    EXPECT_NE(publish("good.tar.gz", version), 0) << version;
+  }
+  EXPECT_NE(publish("unmarked.tar.gz", "1.1.0"), 0);
+  EXPECT_FALSE(fs::exists(manifest)) << "nothing was published";
+  EXPECT_EQ(publish("good.tar.gz", "1.1.0"), 0);
 }
 
 }  // namespace

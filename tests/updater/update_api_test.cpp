@@ -8,6 +8,7 @@
 
 #include "host/update_controller.h"
 #include "host/updater_setup.h"
+#include "updater/bundle.h"
 #include "updater/signing.h"
 #include "updater/testing/archives.h"
 #include "updater/testing/https_server.h"
@@ -62,7 +63,7 @@ http::Response post(updateController& updates, const std::string& operation) {
 class UpdateAPIOverHttps : public ::testing::Test {
  protected:
   void SetUp() override {
-    up::testing::writeFile(root / "Tavrel/bin/tavrel", "#!/bin/sh\n", true);
+    up::testing::writeAppFolder(root / "Tavrel", "1.0.9");
     const fs::path artefact = root / "Tavrel-1.1.0.zip";
     up::testing::writeArchive(artefact, up::ArchiveKind::zip,
                               up::testing::appBundleEntries("Tavrel", "1.1.0"));
@@ -81,7 +82,7 @@ class UpdateAPIOverHttps : public ::testing::Test {
     s.manifestURL = server.url(manifestPath);
     s.publicKey = keys.publicPem;
     s.http.caFileForTesting = server.caFile();
-    s.app = {root / "Tavrel", "bin/tavrel"};
+    s.installation = root / "Tavrel";
     s.quit = [] {};
     return s;
   }
@@ -194,7 +195,19 @@ TEST_F(UpdateAPIOverHttps, StaysOffWhenNotConfigurable) {
       {"blank URL", [](UpdaterSettings& s) { s.manifestURL = " "; },
        " updater disabled: endpoint: manifest URL is required\n"},
       {"no key", [](UpdaterSettings& s) { s.publicKey.clear(); },
-       " updater disabled: updater: a public key is required\n"},
+       " updater disabled: no release key\n"},
+      {"installation without its marker",
+       [this](UpdaterSettings& s) {
+         fs::remove(root / "Tavrel" / up::installationMarkerName);
+         s.installation = root / "Tavrel";
+       },
+       " updater disabled: updater: " + (root / "Tavrel").string() +
+           " is not a Tavrel Desktop installation: it has no tavrel-installation.json\n"},
+      {"program outside an installation (the test binary)",
+       [](UpdaterSettings& s) { s.installation.clear(); },
+       " updater disabled: updater: " + up::ownExecutable().string() +
+           " is not part of a Tavrel Desktop installation (no tavrel-installation.json above "
+           "it names it)\n"},
   };
   for (const auto& c : cases) {
     updateController off("1.0.9");
@@ -212,6 +225,10 @@ TEST_F(UpdateAPIOverHttps, StaysOffWhenNotConfigurable) {
     EXPECT_EQ(post(off, "state").body(), "{\"busy\":false,\"ready\":null,\"version\":\"1.0.9\"}\n");
   }
   EXPECT_TRUE(server.requests().empty());
+  const std::vector<std::string> unchanged{"Tavrel",       "Tavrel-1.1.0.zip",
+                                           "Tavrel/bin",   "Tavrel/bin/tavrel",
+                                           "Tavrel/share", "Tavrel/share/VERSION"};
+  EXPECT_EQ(up::testing::listTree(root.path()), unchanged) << "nothing is staged";
 }
 
 }  // namespace

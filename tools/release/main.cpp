@@ -1,7 +1,8 @@
-// tavrel-release: makes the release signing key pair, signs artefacts and writes the manifest
-// that the app's updater reads.
+// tavrel-release: makes the release signing key pair, packages the app into an installation
+// folder, signs artefacts and writes the manifest that the app's updater reads.
 //
 //   tavrel-release keygen --private FILE --public FILE [--type ed25519|ecdsa-p256]
+//   tavrel-release package --program FILE --folder DIR
 //   tavrel-release sign --key FILE --file ARTEFACT [--url URL] [--digest sha256|sha512]
 //                       [--algo ed25519|ed25519ph|ecdsa-p256]
 //   tavrel-release publish --manifest FILE --key FILE --file ARTEFACT --url URL
@@ -17,8 +18,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/release/installation.h"
 #include "tools/release/manifest_writer.h"
 #include "updater/signing.h"
+#include "updater/version.h"
 
 namespace {
 
@@ -96,6 +99,11 @@ int run(int argc, char** argv) {
               << "\n";
     return 0;
   }
+  if (command == "package") {
+    tavrel::release::packageInstallation(need(o, "program"), need(o, "folder"));
+    std::cout << "wrote the installation " << need(o, "folder") << "\n";
+    return 0;
+  }
   if (command == "sign") {
     std::cout << tavrel::updater::artifactJson(signedEntry(o, optional(o, "url", ""))).dump(2)
               << "\n";
@@ -103,6 +111,12 @@ int run(int argc, char** argv) {
   }
   if (command == "publish") {
     const std::string path = need(o, "manifest");
+    if (!tavrel::updater::isValidVersion(need(o, "version"))) {
+      throw std::runtime_error("--version \"" + need(o, "version") +
+                               "\" is not a version the updater can order (such as 1.2.0 or "
+                               "1.2.0-beta.1, without \"v\")");
+    }
+    tavrel::release::checkReleaseArchive(need(o, "file"));
     nlohmann::ordered_json manifest;
     if (std::ifstream(path)) manifest = nlohmann::ordered_json::parse(readAll(path));
     tavrel::release::ReleaseInfo info{need(o, "version"),
@@ -116,7 +130,8 @@ int run(int argc, char** argv) {
     std::cout << "wrote " << path << " for version " << info.version << "\n";
     return 0;
   }
-  std::cerr << "usage: tavrel-release keygen|sign|publish [options] (see tools/release/main.cpp)\n";
+  std::cerr << "usage: tavrel-release keygen|package|sign|publish [options] (see "
+               "tools/release/main.cpp)\n";
   return 2;
 }
 

@@ -1,7 +1,8 @@
 // A stand-in for the installed program in end-to-end install tests. Like the real program it
-// runs the installer when started in installer mode. Otherwise it notes its launch (bundle
-// version and arguments) in the file named by TAVREL_TEST_LAUNCHES, and with the argument
-// "update" it runs a whole update: check, download, verify, stage and restart.
+// runs the installer when started in installer mode. Otherwise it notes its launch (the version
+// in "../share/VERSION" beside its folder, and its arguments) in the file named by
+// TAVREL_TEST_LAUNCHES, and with the argument "update" it runs a whole update of the
+// installation holding it: check, download, verify, stage and restart.
 
 #include <chrono>
 #include <cstdio>
@@ -45,8 +46,8 @@ int update(const std::string& version) {
 int main(int argc, char** argv) {
   if (const auto status = updater::runInstallerIfRequested()) return *status;
   try {
-    const auto app = updater::installedAppOf(updater::ownExecutable());
-    std::string version = updater::testing::readFile(app.bundle / "share/VERSION");
+    const auto folder = updater::ownExecutable().parent_path().parent_path();
+    std::string version = updater::testing::readFile(folder / "share/VERSION");
     while (!version.empty() && version.back() == '\n') version.pop_back();
     const std::string mode = argc > 1 ? argv[1] : "";
     if (const std::string launches = variable("TAVREL_TEST_LAUNCHES"); !launches.empty()) {

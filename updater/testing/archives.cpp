@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "updater/bundle.h"
+#include "updater/testing/temp_folder.h"
+
 namespace tavrel::updater::testing {
 
 void writeArchive(const std::filesystem::path& path, ArchiveKind kind,
@@ -106,7 +109,17 @@ std::vector<Entry> appBundleEntries(const std::string& name, const std::string& 
       {name + "/bin/", Entry::Type::folder, "", false},
       {name + "/bin/tavrel", Entry::Type::file, "#!/bin/sh\necho " + version + "\n", true},
       {name + "/share/VERSION", Entry::Type::file, version + "\n", false},
+      {name + "/" + installationMarkerName, Entry::Type::file, installationMarker("bin/tavrel"),
+       false},
   };
+}
+
+void writeAppFolder(const std::filesystem::path& folder, const std::string& version) {
+  for (const auto& entry : appBundleEntries(folder.filename().string(), version)) {
+    if (entry.type == Entry::Type::file) {
+      writeFile(folder.parent_path() / entry.name, entry.content, entry.executable);
+    }
+  }
 }
 
 }  // namespace tavrel::updater::testing

@@ -33,7 +33,10 @@ void writeTarGzWithDeclaredSize(const std::filesystem::path& path, const std::st
                                 const std::string& content, std::uint64_t declaredSize);
 
 /// The entries of an installed-app folder `name` holding "bin/tavrel" (a shell script that
-/// prints `version`) and a resource file.
+/// prints `version`), a resource file "share/VERSION" and the installation marker.
 std::vector<Entry> appBundleEntries(const std::string& name, const std::string& version);
+
+/// Writes the files of appBundleEntries(folder's name, `version`) into `folder`.
+void writeAppFolder(const std::filesystem::path& folder, const std::string& version);
 
 }  // namespace tavrel::updater::testing
