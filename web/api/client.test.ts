@@ -1,8 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { apiClient, AUTH_EXPIRED_EVENT, PROJECT_DELETED_EVENT, refreshAccessToken } from "./client";
+import { DEVICE_ID_KEY } from "./device";
 import { getProjectList, projectListRevision, setProjectList } from "./projectListCache";
 import { beginSession, beginSignOut } from "./sessionState";
-import { sessionKeys } from "./storage";
+import { sessionKeys } from "./sessionStore";
 import {
   deferred,
   installFakeBackend,
@@ -42,7 +43,7 @@ describe("request headers", () => {
   // Proves the five identity headers are added after any others, in their fixed order and values.
   it("adds credentials and identity in order", async () => {
     localStorage.setItem(sessionKeys.accessToken, "tok");
-    localStorage.setItem(sessionKeys.deviceId, "device-1");
+    localStorage.setItem(DEVICE_ID_KEY, "device-1");
     const requests = installFakeBackend(() => ({ status: 200, data: {} }));
     await apiClient.get("/api/v1/auth/me", { headers: { "X-Custom": "1" } });
     const [request] = requests;

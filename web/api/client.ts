@@ -11,15 +11,14 @@ import { buildSettings } from "@/lib/config";
 import { getDeviceId } from "./device";
 import { clearProjectLists, forgetDeletedProject, forgetMovedProject } from "./projectListCache";
 import { isSigningOut, sessionCounter } from "./sessionState";
+import { removeItem, storageArea } from "@/lib/storage";
 import {
-  localStore,
   readAccessToken,
   readRefreshToken,
-  removeItem,
   sessionKeys,
   storeTokens,
   storeUser,
-} from "./storage";
+} from "./sessionStore";
 import { secondsUntilExpiry } from "./token";
 import type { SessionReply } from "./types";
 
@@ -71,7 +70,7 @@ function addIdentityHeaders(config: InternalAxiosRequestConfig): InternalAxiosRe
   const token = readAccessToken();
   // A request may carry its own Authorization (sign-out sends the token it saved beforehand).
   const authorization = token ? bearer(token) : headers.get("Authorization");
-  const deviceId = getDeviceId(localStore());
+  const deviceId = getDeviceId(storageArea());
   const values: Array<[string, string | null | undefined]> = [
     ["Authorization", typeof authorization === "string" ? authorization : null],
     ["X-App-Type", "web"],

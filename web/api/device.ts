@@ -1,5 +1,7 @@
 // The device identifier sent with every request and with the daily visit report.
-import { sessionKeys } from "./storage";
+
+/** Local-storage key of the device identifier (kept for good). */
+export const DEVICE_ID_KEY = "tavrel_device_id";
 
 const VALID_DEVICE_ID = /^[A-Za-z0-9._:-]{1,100}$/;
 
@@ -27,10 +29,10 @@ function newDeviceId(): string {
 export function getDeviceId(storage: Storage | null | undefined): string | null {
   if (!storage) return null;
   try {
-    const stored = storage.getItem(sessionKeys.deviceId);
+    const stored = storage.getItem(DEVICE_ID_KEY);
     if (stored !== null && isValidDeviceId(stored)) return stored;
     const created = newDeviceId();
-    storage.setItem(sessionKeys.deviceId, created);
+    storage.setItem(DEVICE_ID_KEY, created);
     return created;
   } catch {
     return null;

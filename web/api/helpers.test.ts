@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { getDeviceId, isValidDeviceId } from "./device";
+import { DEVICE_ID_KEY, getDeviceId, isValidDeviceId } from "./device";
 import { resolveAvatarUrl, resolveMediaUrl } from "./media";
-import { sessionKeys } from "./storage";
 import { streamHttpUrls, streamUrls } from "./stream";
 import { secondsUntilExpiry } from "./token";
 import { tokenExpiringAt } from "./testing/fakeBackend";
@@ -38,11 +37,11 @@ describe("getDeviceId", () => {
     ["a slash", "a/b", false],
   ])("%s", (_name, stored, kept) => {
     localStorage.clear();
-    localStorage.setItem(sessionKeys.deviceId, stored);
+    localStorage.setItem(DEVICE_ID_KEY, stored);
     const id = getDeviceId(localStorage);
     expect(id === stored).toBe(kept);
     expect(id !== null && isValidDeviceId(id)).toBe(true);
-    expect(localStorage.getItem(sessionKeys.deviceId)).toBe(id);
+    expect(localStorage.getItem(DEVICE_ID_KEY)).toBe(id);
   });
 
   // Proves a new identifier stays the same on the next call.

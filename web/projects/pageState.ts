@@ -1,5 +1,6 @@
 // What the user set on each project page, kept in memory for the life of the page load so that
 // leaving and coming back restores it; the grid/list choice is stored for good.
+import { readItem, writeItem } from "@/lib/storage";
 import { projectListDefaults, type SidebarFilter } from "./projectFilters";
 
 /** The two modes of the project page. */
@@ -47,20 +48,12 @@ export function clearedFilters(state: ProjectPageState): ProjectPageState {
 
 /** The stored grid/list choice ("grid" when none or unreadable). */
 export function readViewMode(): ViewMode {
-  try {
-    return localStorage.getItem(projectListDefaults.viewModeKey) === "list" ? "list" : "grid";
-  } catch {
-    return "grid";
-  }
+  return readItem(projectListDefaults.viewModeKey) === "list" ? "list" : "grid";
 }
 
 /** Stores the grid/list choice. */
 export function writeViewMode(mode: ViewMode): void {
-  try {
-    localStorage.setItem(projectListDefaults.viewModeKey, mode);
-  } catch {
-    // A refused storage only forgets the choice.
-  }
+  writeItem(projectListDefaults.viewModeKey, mode);
 }
 
 /** Forgets every kept state, so that each test starts from the defaults. */

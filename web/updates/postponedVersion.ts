@@ -1,31 +1,15 @@
 // The version the user chose "Later" for lives in session storage, which lasts as long as the
 // window: every start of the program asks again. Storage that refuses access counts as empty.
+import { readItem, removeItem, writeItem } from "@/lib/storage";
 import { updateDefaults } from "./updateDefaults";
-
-function sessionStore(): Storage | null {
-  try {
-    return typeof window === "undefined" ? null : window.sessionStorage;
-  } catch {
-    return null;
-  }
-}
 
 /** The postponed version, or "" when there is none. */
 export function readPostponedVersion(): string {
-  try {
-    return sessionStore()?.getItem(updateDefaults.postponedKey) ?? "";
-  } catch {
-    return "";
-  }
+  return readItem(updateDefaults.postponedKey, "session") ?? "";
 }
 
-/** Remembers `version` as postponed; "" forgets it. */
+/** Remembers `version` as postponed; "" forgets it. A refused storage means the dialog asks again. */
 export function writePostponedVersion(version: string): void {
-  try {
-    const store = sessionStore();
-    if (version === "") store?.removeItem(updateDefaults.postponedKey);
-    else store?.setItem(updateDefaults.postponedKey, version);
-  } catch {
-    // A refused storage only means the dialog asks again; nothing to report.
-  }
+  if (version === "") removeItem(updateDefaults.postponedKey, "session");
+  else writeItem(updateDefaults.postponedKey, version, "session");
 }

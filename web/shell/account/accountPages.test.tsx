@@ -1,7 +1,7 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { beginSession } from "@/api/sessionState";
-import { sessionKeys } from "@/api/storage";
+import { sessionKeys } from "@/api/sessionStore";
 import { installFakeBackend, type FakeReply } from "@/api/testing/fakeBackend";
 import { catalogues } from "@/i18n";
 import { LanguageProvider } from "@/shell/app/LanguageProvider";

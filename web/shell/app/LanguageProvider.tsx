@@ -21,7 +21,7 @@ import {
   type Messages,
   type TextTable,
 } from "@/i18n";
-import { readLocalItem } from "./browserStorage";
+import { readItem, writeItem } from "@/lib/storage";
 
 /** Local-storage key of the chosen language. */
 export const LANGUAGE_STORAGE_KEY = "tavrel_language";
@@ -51,7 +51,7 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
   const [language, setLanguageState] = useState<LanguageCode>(defaultLanguage);
 
   useEffect(() => {
-    const chosen = chooseLanguage(readLocalItem(LANGUAGE_STORAGE_KEY), preferredLanguages());
+    const chosen = chooseLanguage(readItem(LANGUAGE_STORAGE_KEY), preferredLanguages());
     setLanguageState(chosen);
     document.documentElement.lang = chosen;
   }, []);
@@ -60,11 +60,8 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
     if (!isSupportedLanguage(code)) return;
     setLanguageState(code);
     document.documentElement.lang = code;
-    try {
-      localStorage.setItem(LANGUAGE_STORAGE_KEY, code);
-    } catch {
-      // A refusing storage keeps the choice for this page only.
-    }
+    // A refusing storage keeps the choice for this page only.
+    writeItem(LANGUAGE_STORAGE_KEY, code);
   }, []);
 
   const value = useMemo<LanguageContextValue>(

@@ -4,7 +4,7 @@
 // installation is marked as having seen this version's release notes.
 import { useEffect } from "react";
 import { buildSettings } from "@/lib/config";
-import { browserLocalStorage } from "./browserStorage";
+import { storageArea } from "@/lib/storage";
 import { seedReleaseNotesMarker } from "./release-notes/releaseNotes";
 import { cleanUpStorage } from "./storageCleanup";
 
@@ -15,7 +15,7 @@ export function StartupHousekeeping() {
   useEffect(() => {
     if (done) return;
     done = true;
-    const storage = browserLocalStorage();
+    const storage = storageArea();
     if (storage === null) return;
     cleanUpStorage(storage, Date.now());
     seedReleaseNotesMarker(storage, buildSettings.clientVersion);

@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { beginSession, beginSignOut, noteUserEdit } from "@/api/sessionState";
-import { sessionKeys } from "@/api/storage";
+import { sessionKeys } from "@/api/sessionStore";
 import { deferred } from "@/api/testing/fakeBackend";
 import type { UiStyle } from "@/api/types";
 import {

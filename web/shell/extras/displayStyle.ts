@@ -4,14 +4,13 @@ import { getStyle } from "@/api/auth";
 import { sessionCounter, userEditCount } from "@/api/sessionState";
 import {
   readAccessToken,
-  readItem,
   readStoredUser,
   sessionKeys,
   storedUserId,
   storeUser,
-  writeItem,
-} from "@/api/storage";
+} from "@/api/sessionStore";
 import type { UiStyle, User } from "@/api/types";
+import { readItem, writeItem } from "@/lib/storage";
 
 /** The Inter family list the backend stores as the default. */
 export const DEFAULT_FONT_FAMILY =

@@ -5,7 +5,7 @@ import { usePathname } from "next/navigation";
 import { useEffect, useMemo } from "react";
 import { patchStyle } from "@/api/auth";
 import { sessionCounter as currentCounter } from "@/api/sessionState";
-import { readAccessToken, storedUserId } from "@/api/storage";
+import { readAccessToken, storedUserId } from "@/api/sessionStore";
 import type { UiStyle, User } from "@/api/types";
 import { useAuthContext } from "@/shell/session/AuthProvider";
 import { applyDisplayStyle, createStyleSyncRunner, effectiveStyle } from "./displayStyle";

@@ -2,7 +2,7 @@
 
 // Reports the signed-in user's visit once a day: at start, every hour and when the page shows.
 import { useEffect } from "react";
-import { readAccessToken } from "@/api/storage";
+import { readAccessToken } from "@/api/sessionStore";
 import { useAuthContext } from "@/shell/session/AuthProvider";
 import { reportVisit, visitReportDefaults } from "./visitReport";
 

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { sessionKeys } from "@/api/storage";
+import { DEVICE_ID_KEY } from "@/api/device";
 import { deferred, installFakeBackend } from "@/api/testing/fakeBackend";
-import { reportVisit, visitDay } from "./visitReport";
+import { reportVisit, visitDay, visitReportDefaults } from "./visitReport";
 
 describe("visitDay", () => {
   // Proves the day is taken in Ho Chi Minh City time (UTC+7), not in UTC or the machine's zone.
@@ -20,7 +20,7 @@ describe("reportVisit", () => {
 
   beforeEach(() => {
     localStorage.clear();
-    localStorage.setItem(sessionKeys.deviceId, "device-7");
+    localStorage.setItem(DEVICE_ID_KEY, "device-7");
   });
 
   // Proves one report per user and day: stored after success, skipped after that.
@@ -31,7 +31,7 @@ describe("reportVisit", () => {
       path: "/api/v1/auth/visit",
       body: { device_id: "device-7", platform: "desktop" },
     });
-    expect(localStorage.getItem(`${sessionKeys.lastVisitPrefix}u1`)).toBe("2026-12-16");
+    expect(localStorage.getItem(`${visitReportDefaults.lastVisitKeyPrefix}u1`)).toBe("2026-12-16");
     expect(await reportVisit("u1", evening + 60_000)).toBe("already-reported");
     expect(requests).toHaveLength(1);
   });
@@ -41,7 +41,7 @@ describe("reportVisit", () => {
     let status = 503;
     const requests = installFakeBackend(() => ({ status }));
     expect(await reportVisit("u1", evening)).toBe("failed");
-    expect(localStorage.getItem(`${sessionKeys.lastVisitPrefix}u1`)).toBeNull();
+    expect(localStorage.getItem(`${visitReportDefaults.lastVisitKeyPrefix}u1`)).toBeNull();
     status = 200;
     expect(await reportVisit("u1", evening)).toBe("reported");
     expect(requests).toHaveLength(2);

@@ -1,11 +1,13 @@
 // The daily visit report: one report per user and calendar day in Ho Chi Minh City time.
 import { postVisit } from "@/api/auth";
 import { getDeviceId } from "@/api/device";
-import { localStore, readItem, sessionKeys, writeItem } from "@/api/storage";
 import { isDesktopApp } from "@/lib/config";
+import { readItem, storageArea, writeItem } from "@/lib/storage";
 
 /** Settings of the visit report. */
 export const visitReportDefaults = {
+  /** Followed by the user id; holds the day of the last reported visit. */
+  lastVisitKeyPrefix: "tavrel_last_visit:",
   timeZone: "Asia/Ho_Chi_Minh",
   intervalMs: 3_600_000,
 } as const;
@@ -36,11 +38,11 @@ export async function reportVisit(
   nowMs: number = Date.now(),
 ): Promise<VisitOutcome> {
   const day = visitDay(nowMs);
-  const key = `${sessionKeys.lastVisitPrefix}${userId}`;
+  const key = `${visitReportDefaults.lastVisitKeyPrefix}${userId}`;
   if (readItem(key) === day) return "already-reported";
   const runKey = `${userId}\n${day}`;
   if (running.has(runKey)) return "running";
-  const deviceId = getDeviceId(localStore());
+  const deviceId = getDeviceId(storageArea());
   if (deviceId === null) return "no-device";
   running.add(runKey);
   try {

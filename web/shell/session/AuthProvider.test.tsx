@@ -2,7 +2,7 @@ import { act, render, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { AUTH_EXPIRED_EVENT } from "@/api/client";
 import { beginSession } from "@/api/sessionState";
-import { sessionKeys } from "@/api/storage";
+import { sessionKeys } from "@/api/sessionStore";
 import { installFakeBackend } from "@/api/testing/fakeBackend";
 import { AuthProvider, useAuth, useAuthContext } from "./AuthProvider";
 

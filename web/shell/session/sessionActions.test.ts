@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { beginSession, sessionCounter } from "@/api/sessionState";
-import { sessionKeys } from "@/api/storage";
+import { sessionKeys } from "@/api/sessionStore";
 import { deferred, installFakeBackend } from "@/api/testing/fakeBackend";
 import {
   applySessionReply,

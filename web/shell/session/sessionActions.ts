@@ -7,11 +7,11 @@ import {
   mirrorDockLayout,
   readAccessToken,
   readStoredUser,
-  removeItem,
   sessionKeys,
   storeTokens,
   storeUser,
-} from "@/api/storage";
+} from "@/api/sessionStore";
+import { removeItem } from "@/lib/storage";
 import type { SessionReply, User } from "@/api/types";
 
 /** Result of restoring at start: the signed-in user, null when signed out, or "superseded". */

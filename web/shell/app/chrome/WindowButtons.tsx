@@ -8,8 +8,12 @@ import { loadDesktopRuntime, runWindowOperation } from "@/lib/desktop-runtime";
 import { useTexts } from "../LanguageProvider";
 import { shellTexts } from "../texts";
 
+// Each button names its own hover colours: two hover backgrounds on one element would leave the
+// winner to the style sheet's order, not to the class list.
 const buttonClass =
-  "no-drag flex h-8 w-10 items-center justify-center rounded-control text-muted hover:bg-surface-muted hover:text-text focus-visible:outline-2 focus-visible:outline-brand-500";
+  "no-drag flex h-8 w-10 items-center justify-center rounded-control text-muted focus-visible:outline-2 focus-visible:outline-brand-500";
+const plainHover = "hover:bg-surface-muted hover:text-text";
+const dangerHover = "hover:bg-danger hover:text-white";
 
 /** The three window buttons, for every desktop system but macOS. */
 export function WindowButtons({ os }: { os: string | null }) {
@@ -40,7 +44,7 @@ export function WindowButtons({ os }: { os: string | null }) {
         type="button"
         aria-label={texts.minimise}
         title={texts.minimise}
-        className={buttonClass}
+        className={`${buttonClass} ${plainHover}`}
         onClick={() => void runWindowOperation("Minimise")}
       >
         <Minus size={16} aria-hidden />
@@ -49,7 +53,7 @@ export function WindowButtons({ os }: { os: string | null }) {
         type="button"
         aria-label={maximised ? texts.restore : texts.maximise}
         title={maximised ? texts.restore : texts.maximise}
-        className={buttonClass}
+        className={`${buttonClass} ${plainHover}`}
         onClick={() => void runWindowOperation("ToggleMaximise").then(refresh)}
       >
         {maximised ? <Copy size={14} aria-hidden /> : <Square size={14} aria-hidden />}
@@ -58,7 +62,7 @@ export function WindowButtons({ os }: { os: string | null }) {
         type="button"
         aria-label={texts.closeWindow}
         title={texts.closeWindow}
-        className={`${buttonClass} hover:bg-danger hover:text-white`}
+        className={`${buttonClass} ${dangerHover}`}
         onClick={() => void runWindowOperation("Close")}
       >
         <X size={16} aria-hidden />

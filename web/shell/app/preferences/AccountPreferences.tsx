@@ -7,10 +7,10 @@ import { useEffect, useId, useMemo, useRef, useState } from "react";
 import { getMe } from "@/api/auth";
 import { apiClient } from "@/api/client";
 import type { User } from "@/api/types";
+import { readItem } from "@/lib/storage";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { LANGUAGE_STORAGE_KEY, useLanguage, useTexts } from "../LanguageProvider";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
-import { readLocalItem } from "../browserStorage";
 import {
   createPerUserLoader,
   hasPreferences,
@@ -85,7 +85,7 @@ function PreferencesDialog({ user, onClose }: { user: User; onClose(): void }) {
   const latestUser = useRef(currentUser);
   latestUser.current = currentUser;
   const initial = useMemo(
-    () => proposedPreferences(user, readLocalItem(LANGUAGE_STORAGE_KEY), webViewTimeZone()),
+    () => proposedPreferences(user, readItem(LANGUAGE_STORAGE_KEY), webViewTimeZone()),
     [user],
   );
   const [language, setChosenLanguage] = useState(initial.language);

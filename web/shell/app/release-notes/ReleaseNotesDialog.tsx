@@ -5,7 +5,7 @@
 import { usePathname } from "next/navigation";
 import { useEffect, useState } from "react";
 import { buildSettings } from "@/lib/config";
-import { browserLocalStorage } from "../browserStorage";
+import { storageArea } from "@/lib/storage";
 import { useLanguage, useTexts } from "../LanguageProvider";
 import { ModalDialog } from "@/ui/ModalDialog";
 import { shellTexts } from "../texts";
@@ -27,7 +27,7 @@ export function ReleaseNotesDialog({ signedIn }: { signedIn: boolean }) {
   // so that the start-up seeding and other tabs are seen.
   const [marker, setMarker] = useState<string | null | undefined>(undefined);
   useEffect(() => {
-    const storage = browserLocalStorage();
+    const storage = storageArea();
     setMarker(storage === null ? null : readReleaseNotesMarker(storage));
   }, [signedIn, path]);
 
@@ -44,7 +44,7 @@ export function ReleaseNotesDialog({ signedIn }: { signedIn: boolean }) {
   if (release === null) return null;
 
   const close = () => {
-    const storage = browserLocalStorage();
+    const storage = storageArea();
     if (storage !== null) markReleaseNotesSeen(storage, buildSettings.clientVersion);
     setMarker(buildSettings.clientVersion);
   };

@@ -1,10 +1,9 @@
 // When the "what's new" dialog shows, and what the dialog and the release-notes page list.
+import { sessionKeys } from "@/api/sessionStore";
 import type { Release, ReleaseItem } from "./releases";
 
 /** Local-storage key holding the version whose notes the user has seen. */
 export const RELEASE_NOTES_SEEN_KEY = "tavrel.releaseNotes.seen";
-/** Local-storage key of the signed-in user's record (written by the session layer). */
-const STORED_USER_KEY = "tavrel_user";
 
 /** Pages on which the dialog may open: the dashboard and a project's workspace. */
 const DIALOG_PATHS: ReadonlySet<string> = new Set(["/", "/dashboard", "/projects/detail"]);
@@ -17,7 +16,7 @@ export function seedReleaseNotesMarker(storage: Storage, clientVersion: string):
   try {
     if (
       storage.getItem(RELEASE_NOTES_SEEN_KEY) === null &&
-      storage.getItem(STORED_USER_KEY) === null
+      storage.getItem(sessionKeys.user) === null
     ) {
       storage.setItem(RELEASE_NOTES_SEEN_KEY, clientVersion);
     }

@@ -1,5 +1,6 @@
-// Local-storage keys of the session and the small readers and writers around them. Every access
-// is guarded: a web view that refuses storage behaves as if nothing were stored.
+// Local-storage keys of the session and the small readers and writers around them, on top of the
+// guarded storage (a web view that refuses storage behaves as if nothing were stored).
+import { readItem, removeItem, writeItem } from "@/lib/storage";
 import type { SessionReply, User } from "./types";
 
 /** Local-storage keys owned by the session layer. */
@@ -7,47 +8,9 @@ export const sessionKeys = {
   accessToken: "tavrel_access_token",
   refreshToken: "tavrel_refresh_token",
   user: "tavrel_user",
-  deviceId: "tavrel_device_id",
-  lastVisitPrefix: "tavrel_last_visit:",
   styleFetchedAt: "tavrel.uiStyle.lastFetchedAt.v1",
   dockLayoutPrefix: "tavrel.recordingDockLayout.v1.",
 } as const;
-
-/** The page's local storage, or null where there is none or access is refused. */
-export function localStore(): Storage | null {
-  try {
-    return typeof window === "undefined" ? null : window.localStorage;
-  } catch {
-    return null;
-  }
-}
-
-/** The stored value of `key`, or null. */
-export function readItem(key: string): string | null {
-  try {
-    return localStore()?.getItem(key) ?? null;
-  } catch {
-    return null;
-  }
-}
-
-/** Stores `value` under `key`; a refusing storage is ignored (the session then lives in memory). */
-export function writeItem(key: string, value: string): void {
-  try {
-    localStore()?.setItem(key, value);
-  } catch {
-    // Nothing to do: the value is simply not remembered.
-  }
-}
-
-/** Removes `key`. */
-export function removeItem(key: string): void {
-  try {
-    localStore()?.removeItem(key);
-  } catch {
-    // Nothing to do.
-  }
-}
 
 /** The stored access token, or null. */
 export function readAccessToken(): string | null {
