@@ -330,10 +330,22 @@ function onMenuKeyDown(event) {
   items[targets[event.key]].focus();
 }
 
-// Menus hang from the right edge of their button, kept inside the window's right edge.
+// Menus hang from the right edge of their button. A menu wider than the room left of that
+// edge moves right instead, so that it stays MENU_GAP inside the window on both sides (a menu
+// is never wider than the window less two gaps).
 function placeMenu(menu, opener) {
-  const right = window.innerWidth - opener.getBoundingClientRect().right;
-  menu.style.right = `${Math.max(MENU_GAP, right)}px`;
+  const rightEdge = Math.max(opener.getBoundingClientRect().right, MENU_GAP + closedWidth(menu));
+  menu.style.right = `${Math.max(MENU_GAP, window.innerWidth - rightEdge)}px`;
+}
+
+// A closed popover has no box; shown unseen for a moment, it measures as it will open.
+function closedWidth(menu) {
+  menu.style.display = "flex";
+  menu.style.visibility = "hidden";
+  const width = menu.getBoundingClientRect().width;
+  menu.style.display = "";
+  menu.style.visibility = "";
+  return width;
 }
 
 function onMenuToggle(event) {

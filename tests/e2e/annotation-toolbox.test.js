@@ -300,6 +300,67 @@ test("menus take the keyboard: arrows move, Enter picks, shortcuts wait until it
   }
 });
 
+test("every menu stays inside the window and keeps its width whatever is selected", async () => {
+  // The host opens the toolbox 480 pixels wide with one display and 507 with more.
+  const windowWidths = [480, 507];
+  const selections = {
+    shapes: [
+      { keys: ["KeyV"], selected: "#pointer" },
+      ...["line", "arrow", "rect", "ellipse"].map((tool) => ({
+        keys: [`Key${{ line: "L", arrow: "A", rect: "R", ellipse: "O" }[tool]}`],
+        selected: `#shapes-menu [data-tool="${tool}"]`,
+      })),
+    ],
+    color: ["#ff3b30", "#ffcc00", "#34c759", "#0a84ff", "#ffffff"].map((color, index) => ({
+      keys: [`Digit${index + 1}`],
+      selected: `#color-menu [data-color="${color}"]`,
+    })),
+    width: [
+      // "[" stops at the thinnest, wherever the width was left
+      { keys: ["BracketLeft", "BracketLeft"], selected: '#width-menu [data-width="0.003"]' },
+      { keys: ["BracketRight"], selected: '#width-menu [data-width="0.006"]' },
+      { keys: ["BracketRight"], selected: '#width-menu [data-width="0.012"]' },
+    ],
+  };
+  for (const lang of ["en", "vi", "ja"]) {
+    const pages = await openPages(browser.context, server.origin, { lang });
+    const { toolbox } = pages;
+    try {
+      await toolbox.bringToFront();
+      for (const windowWidth of windowWidths) {
+        await toolbox.setViewportSize({ width: windowWidth, height: 260 });
+        for (const [menu, steps] of Object.entries(selections)) {
+          const widths = new Set();
+          for (const { keys, selected } of steps) {
+            for (const key of keys) await toolbox.keyboard.press(key);
+            await toolbox.locator(`${selected}.on`).waitFor({ state: "attached" });
+            await toolbox.click(`#${menu}`);
+            const [box, opener] = await toolbox.evaluate(
+              (menu) =>
+                [`${menu}-menu`, menu].map((id) =>
+                  document.getElementById(id).getBoundingClientRect().toJSON(),
+                ),
+              menu,
+            );
+            const where = `${lang}, ${windowWidth} wide, ${menu} menu with ${selected}`;
+            assert.ok(box.left >= 4, `${where}: left edge at ${box.left}`);
+            assert.ok(box.right <= windowWidth - 4, `${where}: right edge at ${box.right}`);
+            // it hangs from its button unless that would push it off the left edge
+            const hanging = Math.max(opener.right, 4 + box.width);
+            assert.ok(Math.abs(box.right - hanging) < 1, `${where}: right edge at ${box.right}`);
+            widths.add(box.width);
+            await toolbox.keyboard.press("Escape");
+            await toolbox.locator(`#${menu}[aria-expanded="false"]`).waitFor();
+          }
+          assert.equal(widths.size, 1, `${lang} ${menu} menu widths: ${[...widths]}`);
+        }
+      }
+    } finally {
+      await pages.close();
+    }
+  }
+});
+
 test("the display menu appears only with two displays and moves the drawing", async () => {
   const cases = [
     { screens: 1, shown: false },
@@ -328,6 +389,11 @@ test("the display menu appears only with two displays and moves the drawing", as
       await toolbox.click("#screen");
       const items = toolbox.locator("#screen-menu .item");
       assert.equal(await items.count(), 2);
+      const box = await toolbox
+        .locator("#screen-menu")
+        .evaluate((menu) => menu.getBoundingClientRect().toJSON());
+      const windowWidth = await toolbox.evaluate(() => innerWidth);
+      assert.ok(box.left >= 4 && box.right <= windowWidth - 4, JSON.stringify(box));
       assert.match(await items.nth(1).textContent(), /^Screen 2 \(\d+×\d+\)$/);
       assert.equal(await items.nth(0).getAttribute("aria-pressed"), "true");
       const moved = toolbox.waitForRequest((request) =>
