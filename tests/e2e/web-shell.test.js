@@ -224,3 +224,119 @@ test("with the desktop runtime the OS is marked, the bars drag the window and th
     await context.unroute("**/__tavrel/runtime.js");
   }
 });
+
+test("the window close button keeps a visible icon on its danger colour while hovered", async () => {
+  const page = await openWith(signedIn(), "/");
+  try {
+    const close = page.getByRole("button", { name: "Close window" });
+    await close.hover();
+    const colours = await close.evaluate((element) => {
+      const style = getComputedStyle(element);
+      return { background: style.backgroundColor, text: style.color };
+    });
+    assert.deepEqual(colours, { background: "rgb(220, 38, 38)", text: "rgb(255, 255, 255)" });
+  } finally {
+    await page.close();
+  }
+});
+
+test("a 20 px display style sizes headings above the body text, not below it", async () => {
+  const large = { ...USER, ui_style: { font_size: 20, font_family: USER.ui_style.font_family } };
+  const page = await openWith(
+    signedIn({
+      tavrel_user: JSON.stringify(large),
+      // A fresh fetch time keeps the stand-in's 14 px style from replacing the stored one.
+      "tavrel.uiStyle.lastFetchedAt.v1": String(Date.now()),
+    }),
+    "/",
+  );
+  try {
+    await page.waitForFunction(() => document.body.classList.contains("user-style-active"));
+    const sizes = await page.evaluate(() => {
+      const px = (element) => parseFloat(getComputedStyle(element).fontSize);
+      return {
+        body: px(document.body),
+        header: px(document.querySelector("header h1")),
+        dashboard: px(
+          [...document.querySelectorAll("h2")].find((h) => h.textContent === "Project Dashboard"),
+        ),
+      };
+    });
+    assert.equal(sizes.body, 20);
+    assert.ok(sizes.header >= sizes.body, `header ${sizes.header}px under body ${sizes.body}px`);
+    assert.ok(
+      sizes.dashboard > sizes.body,
+      `title ${sizes.dashboard}px under body ${sizes.body}px`,
+    );
+  } finally {
+    await page.close();
+  }
+});
+
+test("the release notes and the language and time zone dialog are met one at a time", async () => {
+  const { timezone: _unset, ...withoutZone } = USER;
+  const saved = [];
+  const page = await browser.context.newPage();
+  page.on("pageerror", (error) => pageErrors.push(error));
+  // Credentialed cross-origin calls need the page's own origin named, not "*".
+  const cors = {
+    "Access-Control-Allow-Origin": server.origin,
+    "Access-Control-Allow-Credentials": "true",
+    "Access-Control-Allow-Headers":
+      "Authorization, Content-Type, X-App-Type, X-App-Version, X-App-Platform, X-Device-Id",
+    "Access-Control-Allow-Methods": "GET, PATCH",
+  };
+  await page.route(`${API_ORIGIN}/api/v1/auth/me**`, (route) => {
+    const request = route.request();
+    const reply = (body) =>
+      route.fulfill({ contentType: "application/json", headers: cors, body: JSON.stringify(body) });
+    if (request.method() === "OPTIONS") return route.fulfill({ status: 204, headers: cors });
+    if (new URL(request.url()).pathname === "/api/v1/auth/me/preferences") {
+      saved.push(request.postDataJSON());
+      return reply({ ...USER, ...request.postDataJSON() });
+    }
+    if (new URL(request.url()).pathname === "/api/v1/auth/me") return reply(withoutZone);
+    return route.fallback();
+  });
+  try {
+    await page.goto(`${server.origin}/404-seed`);
+    await page.evaluate(
+      (entries) => {
+        localStorage.clear();
+        for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+      },
+      signedIn({ tavrel_user: JSON.stringify(withoutZone), "tavrel.releaseNotes.seen": "1.0.8" }),
+    );
+    await page.goto(`${server.origin}/`);
+    const notes = page.getByRole("dialog", { name: "What’s new in Tavrel" });
+    const preferences = page.getByRole("dialog", { name: "Language and time zone" });
+    await page.waitForFunction(
+      () =>
+        document.querySelectorAll('[role="dialog"]').length === 2 &&
+        [...document.querySelectorAll('[role="dialog"]')].filter((d) => d.checkVisibility())
+          .length === 1,
+    );
+    const first = (await notes.isVisible()) ? notes : preferences;
+    const second = first === notes ? preferences : notes;
+    assert.equal(await second.isVisible(), false);
+
+    await page.keyboard.press("Escape");
+    await first.waitFor({ state: "detached" });
+    await second.waitFor({ state: "visible" });
+    if (first === preferences) assert.equal(saved.length, 1, "closing preferences saves them");
+    else assert.deepEqual(saved, [], "nothing is saved from a dialog not yet shown");
+
+    // Tab never leaves the dialog that is shown.
+    for (let step = 0; step < 8; step += 1) {
+      await page.keyboard.press("Tab");
+      assert.equal(
+        await second.evaluate((dialog) => dialog.contains(document.activeElement)),
+        true,
+        `focus left the dialog after ${step + 1} Tab presses`,
+      );
+    }
+    assert.deepEqual(pageErrors, []);
+  } finally {
+    await page.close();
+  }
+});
