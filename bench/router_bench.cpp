@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/file_tree.h"
-#include "host/http.h"
+#include "base/http.h"
 #include "host/router.h"
 #include "host/site.h"
 

@@ -26,7 +26,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "host/annotation_controller.h"
-#include "host/recording_window_host.h"
+#include "host/testing/recording_window_host.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "host/annotation_controller.h"
-#include "host/fake_shell_for_testing.h"
 #include "host/shell_host.h"
+#include "host/testing/fake_shell_for_testing.h"
 
 namespace tavrel {
 namespace {
@@ -71,6 +71,10 @@ class slowHost : public windowHost {
     apply([&](windowModel& m) {
       if (m.overlay) m.drawing = enabled;
     });
+  }
+  bool ClosedByUser() override {
+    apply([](windowModel&) {});
+    return false;
   }
 
  private:

@@ -1,13 +1,15 @@
 #include "host/annotation_controller.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/text.h"
+#include "host/local_api.h"
 
 namespace tavrel {
 namespace {
@@ -21,13 +23,6 @@ struct requestBody {
   bool enabled = false;
   std::string camera;
 };
-
-bool sameKey(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 /// Fills a requestBody from the parser's events. Only the top-level object's known keys count;
 /// a later key overrides an earlier one, and a known key with a value of the wrong type stops
@@ -85,10 +80,10 @@ class bodyReader : public nlohmann::json_sax<nlohmann::json> {
   enum class field { none, screen, lang, enabled, camera };
 
   static field fieldNamed(std::string_view name) {
-    if (sameKey(name, "screen")) return field::screen;
-    if (sameKey(name, "lang")) return field::lang;
-    if (sameKey(name, "enabled")) return field::enabled;
-    if (sameKey(name, "camera")) return field::camera;
+    if (text::equalsIgnoringCase(name, "screen")) return field::screen;
+    if (text::equalsIgnoringCase(name, "lang")) return field::lang;
+    if (text::equalsIgnoringCase(name, "enabled")) return field::enabled;
+    if (text::equalsIgnoringCase(name, "camera")) return field::camera;
     return field::none;
   }
 
@@ -189,14 +184,7 @@ std::string stateJson(bool open, bool drawing, int screen, const std::vector<scr
     info["primary"] = s.Primary;
     state["screens"].push_back(std::move(info));
   }
-  return escapeMarkup(state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) + "\n";
-}
-
-void fail(http::Response& response, int status, std::string_view message) {
-  response.headers().set("Content-Type", "text/plain; charset=utf-8");
-  response.headers().set("X-Content-Type-Options", "nosniff");
-  response.writeHeader(status);
-  response.write(std::string(message) + "\n");
+  return escapeMarkup(state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace
@@ -204,19 +192,18 @@ void fail(http::Response& response, int status, std::string_view message) {
 annotationController::annotationController(windowHost& host) : host(host) {}
 
 void annotationController::ServeHTTP(http::Response& response, const http::Request& request) {
-  if (request.headers.get("X-Tavrel-Desktop") != "1") return fail(response, 403, "forbidden");
+  if (!localapi::admitDesktopRequest(response, request)) return;
   const std::optional<requestBody> body = decodeBody(request.body);
-  if (!body) return fail(response, 400, "bad request");
+  if (!body) return http::writeTextError(response, 400, "bad request");
 
   std::lock_guard lock(mu);
+  followUserClose();
   const std::vector<screenInfo> screens = host.Screens();
-  const std::string_view path = request.path;
-  const std::string_view operation =
-      path.starts_with(prefix) ? path.substr(prefix.size()) : std::string_view();
+  const std::string_view operation = localapi::operationOf(request, prefix);
 
   if (operation == "open") {
     if (!open) {
-      if (screens.empty()) return fail(response, 503, "no screen");
+      if (screens.empty()) return http::writeTextError(response, 503, "no screen");
       const int chosen = body->screen && inRange(*body->screen, screens)
                              ? static_cast<int>(*body->screen)
                              : primaryIndex(screens);
@@ -227,12 +214,13 @@ void annotationController::ServeHTTP(http::Response& response, const http::Reque
       screen = chosen;
     }
   } else if (operation == "draw") {
-    if (!open) return fail(response, 409, "not open");
+    if (!open) return http::writeTextError(response, 409, "not open");
     drawing = body->enabled;
     host.SetDrawing(drawing);
   } else if (operation == "screen") {
-    if (!open) return fail(response, 409, "not open");
-    if (!body->screen || !inRange(*body->screen, screens)) return fail(response, 400, "bad screen");
+    if (!open) return http::writeTextError(response, 409, "not open");
+    if (!body->screen || !inRange(*body->screen, screens))
+      return http::writeTextError(response, 400, "bad screen");
     screen = static_cast<int>(*body->screen);
     host.MoveOverlay(screens[screen]);
   } else if (operation == "close") {
@@ -241,25 +229,29 @@ void annotationController::ServeHTTP(http::Response& response, const http::Reque
   } else if (operation == "share-bar") {
     host.HideShareBar();
   } else if (operation == "webcam-open") {
-    if (screens.empty()) return fail(response, 503, "no screen");
+    if (screens.empty()) return http::writeTextError(response, 503, "no screen");
     const int chosen =
         open && screen < static_cast<int>(screens.size()) ? screen : primaryIndex(screens);
     host.OpenWebcam(screens[chosen], body->camera, pageLanguage(body->lang));
   } else if (operation == "webcam-close") {
     host.CloseWebcam();
   } else {
-    return fail(response, 404, "404 page not found");
+    return http::writeTextError(response, 404, "404 page not found");
   }
 
-  response.headers().set("Content-Type", "application/json");
-  response.writeHeader(200);
-  response.write(stateJson(open, drawing, screen, screens));
+  localapi::writeJsonState(response, stateJson(open, drawing, screen, screens));
 }
 
 void annotationController::Close() {
   std::lock_guard lock(mu);
   closeLocked();
   host.CloseWebcam();
+}
+
+void annotationController::followUserClose() {
+  if (!open || !host.ClosedByUser()) return;
+  open = false;
+  drawing = false;
 }
 
 void annotationController::closeLocked() {

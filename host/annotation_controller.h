@@ -5,7 +5,8 @@
 
 #include <mutex>
 
-#include "host/http.h"
+#include "base/http.h"
+#include "host/local_api.h"
 #include "host/window_host.h"
 
 namespace tavrel {
@@ -14,7 +15,7 @@ namespace tavrel {
 class annotationController {
  public:
   /// The path prefix the router hands to this controller.
-  static constexpr std::string_view prefix = "/desktop-api/annotation/";
+  static constexpr std::string_view prefix = localapi::annotationPrefix;
 
   /// Drives `host`, which must outlive the controller.
   explicit annotationController(windowHost& host);
@@ -26,6 +27,8 @@ class annotationController {
 
  private:
   void closeLocked();
+  /// Leaves annotation mode when the user closed its windows through the window manager.
+  void followUserClose();
 
   std::mutex mu;
   windowHost& host;

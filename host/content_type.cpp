@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
+
+#include "base/text.h"
 
 namespace tavrel {
 namespace {
@@ -64,11 +65,8 @@ bool isBinaryByte(unsigned char c) {
 }
 
 bool startsWithIgnoringCase(std::string_view data, std::string_view upperPrefix) {
-  if (data.size() < upperPrefix.size()) return false;
-  for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(data[i])) != upperPrefix[i]) return false;
-  }
-  return true;
+  return data.size() >= upperPrefix.size() &&
+         text::equalsIgnoringCase(data.substr(0, upperPrefix.size()), upperPrefix);
 }
 
 // HTML opening tags, matched without regard to case after leading whitespace and followed by a
@@ -149,8 +147,7 @@ std::string_view contentTypeByExtension(std::string_view fileName) {
   const std::size_t slash = fileName.rfind('/');
   const std::size_t dot = fileName.rfind('.');
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
-  std::string extension(fileName.substr(dot));
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string extension = text::asciiLower(fileName.substr(dot));
   const auto found = std::lower_bound(
       extensionTypes.begin(), extensionTypes.end(), extension,
       [](const ExtensionType& entry, const std::string& key) { return entry.extension < key; });

@@ -1,11 +1,11 @@
 #include "host/file_server.h"
 
-#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
 
+#include "base/text.h"
 #include "host/byte_ranges.h"
 #include "host/content_type.h"
 #include "host/url_path.h"
@@ -67,7 +67,7 @@ void serveContent(http::Response& response, const http::Request& request, std::s
                                  : parseRange(request.headers.get("Range"), content.size());
   if (asked.kind == RangeRequest::Kind::unsatisfiable) {
     headers.set("Content-Range", "bytes */" + std::to_string(content.size()));
-    writeTextError(response, 416, "invalid range: failed to overlap");
+    http::writeTextError(response, 416, "invalid range: failed to overlap");
     return;
   }
   headers.set("Accept-Ranges", "bytes");
@@ -119,18 +119,8 @@ void appendEscapedHtml(std::string& out, std::string_view text) {
 // Percent-escapes a relative link to `name`; a leading segment with ":" gets "./" so that it
 // cannot read as a scheme.
 void appendEscapedLink(std::string& out, std::string_view name) {
-  constexpr std::string_view keep = "-_.~$&+,/:;=@";
   if (name.substr(0, name.find('/')).find(':') != std::string_view::npos) out += "./";
-  for (unsigned char c : name) {
-    if (std::isalnum(c) || keep.find(static_cast<char>(c)) != std::string_view::npos) {
-      out += static_cast<char>(c);
-    } else {
-      constexpr char hex[] = "0123456789ABCDEF";
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 0xf];
-    }
-  }
+  out += text::percentEscape(name, "-_.~$&+,/:;=@");
 }
 
 void serveListing(http::Response& response, const http::Request& request,
@@ -152,13 +142,6 @@ void serveListing(http::Response& response, const http::Request& request,
 
 }  // namespace
 
-void writeTextError(http::Response& response, int status, std::string_view message) {
-  response.headers().set("Content-Type", "text/plain; charset=utf-8");
-  response.headers().set("X-Content-Type-Options", "nosniff");
-  response.writeHeader(status);
-  response.write(std::string(message) + "\n");
-}
-
 void FileServer::serveAt(http::Response& response, const http::Request& request,
                          std::string_view path) const {
   const std::string urlPath = path.starts_with('/') ? std::string(path) : "/" + std::string(path);
@@ -176,7 +159,7 @@ void FileServer::serveAt(http::Response& response, const http::Request& request,
     return;
   }
   if (!tree_.isDirectory(name)) {
-    writeTextError(response, 404, "404 page not found");
+    http::writeTextError(response, 404, "404 page not found");
     return;
   }
   if (!urlPath.ends_with('/')) {

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "base/http.h"
 #include "host/file_tree.h"
-#include "host/http.h"
 
 namespace tavrel {
 
@@ -30,8 +30,5 @@ class FileServer {
 
 /// A handler serving `tree` with a FileServer.
 http::Handler fileServerHandler(FileTree tree);
-
-/// Answers `status` with a one-line plain-text `message` (a newline is added), marked nosniff.
-void writeTextError(http::Response& response, int status, std::string_view message);
 
 }  // namespace tavrel

@@ -5,7 +5,7 @@
 #include <regex>
 
 #include "host/byte_ranges.h"
-#include "host/http_test_support.h"
+#include "host/testing/http_test_support.h"
 
 namespace tavrel {
 namespace {

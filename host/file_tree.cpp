@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/tree_blob.h"
+#include "base/tree_blob.h"
 
 namespace tavrel {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "host/tree_blob.h"
+#include "base/tree_blob.h"
 
 namespace tavrel {
 namespace {

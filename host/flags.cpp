@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
+
+#include "base/text.h"
 
 namespace tavrel {
 namespace {
@@ -28,8 +29,7 @@ constexpr std::array flagDefinitions = {
 };
 
 std::optional<bool> parseBool(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = text::asciiLower(text);
   if (lower == "1" || lower == "t" || lower == "true") return true;
   if (lower == "0" || lower == "f" || lower == "false") return false;
   return std::nullopt;

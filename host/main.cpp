@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "host/annotation_controller.h"
 #include "host/build_settings.h"
 #include "host/file_tree.h"
 #include "host/flags.h"
-#include "host/log.h"
 #include "host/router.h"
 #include "host/shell_host.h"
 #include "host/site.h"

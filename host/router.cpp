@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "host/file_server.h"
+#include "host/local_api.h"
 
 namespace tavrel {
 namespace {
@@ -17,10 +17,11 @@ class Router {
       response.headers().set("Content-Type", "text/html; charset=utf-8");
       response.writeHeader(200);
       response.writeStatic(targets_.mediaCheck);
-    } else if (path.size() > annotationApiPrefix.size() && path.starts_with(annotationApiPrefix)) {
+    } else if (path.size() > localapi::annotationPrefix.size() &&
+               path.starts_with(localapi::annotationPrefix)) {
       // The bare prefix names no operation, so it is left to the site.
       targets_.annotationApi(response, request);
-    } else if (path.starts_with(updateApiPrefix)) {
+    } else if (path.starts_with(localapi::updatePrefix)) {
       targets_.updateApi(response, request);
     } else if (path.starts_with(annotationFilesPrefix)) {
       targets_.annotationFiles(response, request);
@@ -46,7 +47,7 @@ http::Handler stripPrefix(std::string prefix, http::Handler next) {
   return [prefix = std::move(prefix), next = std::move(next)](http::Response& response,
                                                               const http::Request& request) {
     if (!request.path.starts_with(prefix)) {
-      writeTextError(response, 404, "404 page not found");
+      http::writeTextError(response, 404, "404 page not found");
       return;
     }
     http::Request stripped = request;
@@ -57,7 +58,7 @@ http::Handler stripPrefix(std::string prefix, http::Handler next) {
 
 http::Handler notFoundHandler() {
   return [](http::Response& response, const http::Request&) {
-    writeTextError(response, 404, "404 page not found");
+    http::writeTextError(response, 404, "404 page not found");
   };
 }
 

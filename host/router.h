@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "host/http.h"
+#include "base/http.h"
 
 namespace tavrel {
 
 /// Path prefixes of the router's destinations.
 inline constexpr std::string_view mediaCheckPath = "/desktop-media-check";
-inline constexpr std::string_view annotationApiPrefix = "/desktop-api/annotation/";
-inline constexpr std::string_view updateApiPrefix = "/desktop-api/update/";
 inline constexpr std::string_view annotationFilesPrefix = "/desktop-annotation/";
 
 /// The destinations of the router, fixed at start-up.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/file_server.h"
-#include "host/http_test_support.h"
 #include "host/site.h"
+#include "host/testing/http_test_support.h"
 
 namespace tavrel {
 namespace {

@@ -3,6 +3,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/text.h"
 #include "host/keep_above.h"
 
 namespace tavrel {
@@ -10,25 +11,6 @@ namespace {
 
 constexpr shell::Colour transparent{0, 0, 0, 0};
 constexpr shell::Colour opaqueBlack{0, 0, 0, 255};
-
-// Query-component escaping: unreserved bytes stay, a space becomes "+", the rest "%XX".
-std::string queryEscape(const std::string& value) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else if (c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
 
 // What every annotation window shares: frameless, fixed above other applications, and kept out
 // of the task bar.
@@ -41,6 +23,11 @@ shell::WindowSettings floating(std::string name, std::string title, std::string 
   settings.alwaysOnTop = true;
   settings.skipTaskbar = true;
   return settings;
+}
+
+// True when `closing` still names the window `current` holds.
+bool sameWindow(const std::weak_ptr<shell::Window>& closing, const shell::WindowHandle& current) {
+  return current && !closing.owner_before(current) && !current.owner_before(closing);
 }
 
 // This platform registers no drawing hotkey; the stop function has nothing to undo.
@@ -111,8 +98,11 @@ void shellHost::OpenOverlay(const screenInfo& screen) {
   settings.backgroundColour = transparent;
   settings.level = shell::WindowLevel::modalPanel;
   state->overlay = application->openWindow(settings);
+  state->closedByUser = false;
+  if (!state->overlay) return;
   // Drawing starts off: clicks go to whatever lies beneath.
-  if (state->overlay) state->overlay->setIgnoreMouse(true);
+  state->overlay->setIgnoreMouse(true);
+  watchClosing(state->overlay);
 }
 
 void shellHost::OpenToolbox(const screenInfo& screen, const std::string& lang) {
@@ -122,8 +112,9 @@ void shellHost::OpenToolbox(const screenInfo& screen, const std::string& lang) {
   std::lock_guard lock(state->mu);
   // With several displays the toolbox shows one more button, to switch display.
   const int width = displayCount <= 1 ? 480 : 507;
-  shell::WindowSettings settings = floating(
-      "annotation-toolbox", "Tavrel", "/desktop-annotation/toolbox.html?lang=" + queryEscape(lang));
+  shell::WindowSettings settings =
+      floating("annotation-toolbox", "Tavrel",
+               "/desktop-annotation/toolbox.html?lang=" + text::escapeQueryComponent(lang));
   settings.position = {screen.X + (screen.Width - width) / 2, screen.Y + 24};
   settings.width = width;
   settings.height = 42;
@@ -135,6 +126,7 @@ void shellHost::OpenToolbox(const screenInfo& screen, const std::string& lang) {
   state->toolbox = application->openWindow(settings);
   keepAbove(*application, state->toolbox, state->overlay);
   state->stopKey = startHotkey();
+  if (state->toolbox) watchClosing(state->toolbox);
 }
 
 void shellHost::SetDrawing(bool enabled) {
@@ -154,14 +146,37 @@ void shellHost::MoveOverlay(const screenInfo& screen) {
 
 void shellHost::Close() {
   std::lock_guard lock(state->mu);
-  if (state->toolbox) state->toolbox->close();
-  if (state->overlay) state->overlay->close();
-  state->overlay.reset();
-  state->toolbox.reset();
-  if (state->stopKey) {
-    state->stopKey();
-    state->stopKey = nullptr;
+  closeAnnotationLocked(*state);
+}
+
+void shellHost::closeAnnotationLocked(windowSet& windows) {
+  if (windows.toolbox) windows.toolbox->close();
+  if (windows.overlay) windows.overlay->close();
+  windows.overlay.reset();
+  windows.toolbox.reset();
+  if (windows.stopKey) {
+    windows.stopKey();
+    windows.stopKey = nullptr;
   }
+}
+
+bool shellHost::ClosedByUser() {
+  std::lock_guard lock(state->mu);
+  return state->closedByUser;
+}
+
+void shellHost::watchClosing(const shell::WindowHandle& window) {
+  const std::weak_ptr<windowSet> weakState = state;
+  const std::weak_ptr<shell::Window> closing = window;
+  window->onClosing([weakState, closing] {
+    startTask(weakState, [closing](windowSet& windows) {
+      std::lock_guard lock(windows.mu);
+      // A window the host closed itself, or one of an older pair, is already forgotten.
+      if (!sameWindow(closing, windows.overlay) && !sameWindow(closing, windows.toolbox)) return;
+      closeAnnotationLocked(windows);
+      windows.closedByUser = true;
+    });
+  });
 }
 
 void shellHost::HideShareBar() {}
@@ -182,8 +197,8 @@ void shellHost::OpenWebcam(const screenInfo& screen, const std::string& camera,
   if (state->webcam) return;
   shell::WindowSettings settings =
       floating("webcam", "Tavrel webcam",
-               "/desktop-annotation/webcam.html?camera=" + queryEscape(camera) +
-                   "&lang=" + queryEscape(lang));
+               "/desktop-annotation/webcam.html?camera=" + text::escapeQueryComponent(camera) +
+                   "&lang=" + text::escapeQueryComponent(lang));
   settings.position = {area.x + area.width - 344, area.y + area.height - 204};
   settings.width = 320;
   settings.height = 180;
@@ -205,9 +220,7 @@ void shellHost::OpenWebcam(const screenInfo& screen, const std::string& camera,
     startTask(weakState, [closing](windowSet& windows) {
       std::lock_guard lock(windows.mu);
       // A newer bubble opened since this one was closed is left alone.
-      const bool same =
-          !closing.owner_before(windows.webcam) && !windows.webcam.owner_before(closing);
-      if (same) windows.webcam.reset();
+      if (sameWindow(closing, windows.webcam)) windows.webcam.reset();
     });
   });
   if (state->overlay) startTask(state, raiseDrawing);

@@ -44,6 +44,8 @@ class shellHost : public windowHost {
   std::vector<screenInfo> Screens() override;
   /// Lets the overlay take the mouse and focuses it, or lets the mouse through again.
   void SetDrawing(bool enabled) override;
+  /// True once the window manager closed the overlay or the toolbox of the open pair.
+  bool ClosedByUser() override;
 
  private:
   /// The windows and the lock that guards them. Event tasks hold it by shared pointer, so a task
@@ -54,6 +56,7 @@ class shellHost : public windowHost {
     shell::WindowHandle toolbox;
     shell::WindowHandle webcam;
     std::function<void()> stopKey;
+    bool closedByUser = false;
 
     std::mutex tasksMu;
     std::condition_variable tasksDone;
@@ -66,8 +69,11 @@ class shellHost : public windowHost {
   /// Raises the overlay and toolbox above the bubble; here their levels already do, so it only
   /// waits for any window operation in progress.
   static void raiseDrawing(windowSet& windows);
-  /// The drawing hotkey's action. This platform registers no hotkey, so it has no definition.
-  void toggleDrawing();
+  /// Closes whatever is left of the toolbox and overlay pair; `windows.mu` is held.
+  static void closeAnnotationLocked(windowSet& windows);
+  /// When the window manager closes `window` (the overlay or the toolbox) while it is still
+  /// open here, closes its partner too and marks the pair closed by the user.
+  void watchClosing(const shell::WindowHandle& window);
 
   std::atomic<shell::Application*> app{nullptr};
   const bool noProtect;

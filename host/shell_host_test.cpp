@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "host/fake_shell_for_testing.h"
+#include "host/testing/fake_shell_for_testing.h"
 
 namespace tavrel {
 namespace {

@@ -2,8 +2,8 @@
 // The web client's site: extension-less routes ("/dashboard" is "dashboard.html"), the index
 // document at "/", and the site's own 404 page for anything it does not have.
 
+#include "base/http.h"
 #include "host/file_tree.h"
-#include "host/http.h"
 
 namespace tavrel {
 

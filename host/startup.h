@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/http.h"
 #include "host/file_tree.h"
 #include "host/flags.h"
-#include "host/http.h"
 #include "shell/shell.h"
 
 namespace tavrel {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/build_settings.h"
-#include "host/http_test_support.h"
 #include "host/router.h"
+#include "host/testing/http_test_support.h"
 
 namespace tavrel {
 namespace {

@@ -46,6 +46,9 @@ class windowHost {
   virtual std::vector<screenInfo> Screens() = 0;
   /// Lets the overlay take the mouse and the keyboard (true) or pass the mouse through (false).
   virtual void SetDrawing(bool enabled) = 0;
+  /// True when the user (through the window manager) closed the overlay or the toolbox since the
+  /// overlay was last opened; the host has then closed the other one as well.
+  virtual bool ClosedByUser() = 0;
 };
 
 }  // namespace tavrel

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/http.h"
+#include "base/http.h"
 
 namespace tavrel::shell {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/http.h"
+#include "base/http.h"
 #include "shell/gtk/task_pool.h"
 
 namespace tavrel::shell::gtk {

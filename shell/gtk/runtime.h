@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "host/http.h"
+#include "base/http.h"
 
 namespace tavrel::shell::gtk {
 

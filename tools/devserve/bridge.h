@@ -4,7 +4,7 @@
 
 #include <httplib.h>
 
-#include "host/http.h"
+#include "base/http.h"
 
 namespace tavrel::devserve {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/tree_blob.h"
+#include "base/tree_blob.h"
 
 namespace fs = std::filesystem;
 

@@ -46,6 +46,8 @@ class recordingWindowHost : public windowHost {
   std::vector<screenInfo> Screens() override;
   /// Records "SetDrawing(true)" or "SetDrawing(false)".
   void SetDrawing(bool enabled) override;
+  /// Its windows exist only as records, which nobody closes from outside: always false.
+  bool ClosedByUser() override;
 
  private:
   void record(std::string line);

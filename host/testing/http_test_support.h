@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "host/http.h"
+#include "base/http.h"
 
 namespace tavrel::testing {
 

@@ -77,4 +77,7 @@ class Response {
 /// Serves one request. Handlers may run on several threads at once.
 using Handler = std::function<void(Response&, const Request&)>;
 
+/// Answers `status` with a one-line plain-text `message` (a newline is added), marked nosniff.
+void writeTextError(Response& response, int status, std::string_view message);
+
 }  // namespace tavrel::http

@@ -1,30 +1,21 @@
-#include "host/http.h"
+#include "base/http.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "base/text.h"
 
 namespace tavrel::http {
-namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-}  // namespace
-
 std::string Headers::get(std::string_view name) const {
   for (const auto& [key, value] : fields_) {
-    if (sameName(key, name)) return value;
+    if (text::equalsIgnoringCase(key, name)) return value;
   }
   return {};
 }
 
 bool Headers::has(std::string_view name) const {
-  return std::any_of(fields_.begin(), fields_.end(),
-                     [&](const auto& field) { return sameName(field.first, name); });
+  return std::any_of(fields_.begin(), fields_.end(), [&](const auto& field) {
+    return text::equalsIgnoringCase(field.first, name);
+  });
 }
 
 void Headers::set(std::string_view name, std::string_view value) {
@@ -37,7 +28,8 @@ void Headers::add(std::string_view name, std::string_view value) {
 }
 
 void Headers::remove(std::string_view name) {
-  std::erase_if(fields_, [&](const auto& field) { return sameName(field.first, name); });
+  std::erase_if(fields_,
+                [&](const auto& field) { return text::equalsIgnoringCase(field.first, name); });
 }
 
 void Response::writeHeader(int status) {
@@ -60,6 +52,13 @@ void Response::writeStatic(std::string_view bytes) {
     return;
   }
   write(bytes);
+}
+
+void writeTextError(Response& response, int status, std::string_view message) {
+  response.headers().set("Content-Type", "text/plain; charset=utf-8");
+  response.headers().set("X-Content-Type-Options", "nosniff");
+  response.writeHeader(status);
+  response.write(std::string(message) + "\n");
 }
 
 }  // namespace tavrel::http

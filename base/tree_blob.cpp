@@ -1,4 +1,4 @@
-#include "host/tree_blob.h"
+#include "base/tree_blob.h"
 
 #include <cstdint>
 #include <stdexcept>

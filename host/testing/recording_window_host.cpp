@@ -1,4 +1,4 @@
-#include "host/recording_window_host.h"
+#include "host/testing/recording_window_host.h"
 
 #include <utility>
 
@@ -86,6 +86,10 @@ std::vector<screenInfo> recordingWindowHost::Screens() {
 
 void recordingWindowHost::SetDrawing(bool enabled) {
   record(std::string("SetDrawing(") + (enabled ? "true" : "false") + ")");
+}
+
+bool recordingWindowHost::ClosedByUser() {
+  return false;
 }
 
 }  // namespace tavrel

@@ -1,0 +1,86 @@
+#include "base/text.h"
+
+#include <algorithm>
+
+namespace tavrel::text {
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+char lowerByte(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isAsciiAlphanumeric(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::optional<int> hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return std::nullopt;
+}
+
+std::string escape(std::string_view text, std::string_view kept, bool spaceAsPlus) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (isAsciiAlphanumeric(c) || kept.find(c) != std::string_view::npos) {
+      out += c;
+    } else if (spaceAsPlus && c == ' ') {
+      out += '+';
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      out += '%';
+      out += hexDigits[byte >> 4];
+      out += hexDigits[byte & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string asciiLower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), lowerByte);
+  return out;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return lowerByte(x) == lowerByte(y);
+         });
+}
+
+std::string percentEscape(std::string_view text, std::string_view kept) {
+  return escape(text, kept, false);
+}
+
+std::string escapeQueryComponent(std::string_view text) {
+  return escape(text, "-._~", true);
+}
+
+std::optional<std::string> percentUnescape(std::string_view text, bool plusAsSpace) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+' && plusAsSpace) {
+      out += ' ';
+    } else if (c != '%') {
+      out += c;
+    } else {
+      if (i + 2 >= text.size()) return std::nullopt;
+      const std::optional<int> high = hexValue(text[i + 1]);
+      const std::optional<int> low = hexValue(text[i + 2]);
+      if (!high || !low) return std::nullopt;
+      out += static_cast<char>(*high * 16 + *low);
+      i += 2;
+    }
+  }
+  return out;
+}
+
+}  // namespace tavrel::text

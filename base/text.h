@@ -1,0 +1,27 @@
+#pragma once
+// Text helpers for protocol text: ASCII case folding (header names, JSON keys, flag values,
+// file extensions) and URL percent-escaping. None of them looks at the locale.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrel::text {
+
+/// `text` with ASCII capitals lowered; other bytes stay as they are.
+std::string asciiLower(std::string_view text);
+
+/// True when `a` and `b` are equal after ASCII case folding.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+/// Percent-escapes every byte but ASCII letters, digits and those in `kept` ("%XX", capitals).
+std::string percentEscape(std::string_view text, std::string_view kept);
+
+/// Escapes a query key or value: unreserved bytes stay, a space becomes "+", the rest "%XX".
+std::string escapeQueryComponent(std::string_view text);
+
+/// Decodes "%XX" escapes (and "+" as a space when `plusAsSpace`); none when an escape is
+/// malformed.
+std::optional<std::string> percentUnescape(std::string_view text, bool plusAsSpace = false);
+
+}  // namespace tavrel::text

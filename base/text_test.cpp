@@ -1,0 +1,70 @@
+#include "base/text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace tavrel::text {
+namespace {
+
+// Case folding touches ASCII capitals only, so UTF-8 bytes and Turkish-style letters pass as
+// they are whatever the locale.
+TEST(Text, AsciiLower) {
+  EXPECT_EQ(asciiLower("Content-TYPE"), "content-type");
+  EXPECT_EQ(asciiLower("\xC3\x84Z@[`{"), "\xC3\x84z@[`{");
+  EXPECT_EQ(asciiLower(""), "");
+}
+
+// Case-insensitive equality needs equal lengths and folds ASCII only.
+TEST(Text, EqualsIgnoringCase) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"X-Tavrel-Desktop", "x-tavrel-desktop", true},
+      {"screen", "SCREEN", true},
+      {"screen", "screens", false},
+      {"", "", true},
+      {"\xC3\x84", "\xC3\xA4", false},
+      {"@", "`", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(equalsIgnoringCase(c.a, c.b), c.equal) << c.a << c.b;
+}
+
+// Escaping keeps letters, digits and the kept set, writes capitals in "%XX", and a space is
+// "+" only in query components.
+TEST(Text, Escaping) {
+  EXPECT_EQ(percentEscape("a b/c:d%", "/:"), "a%20b/c:d%25");
+  EXPECT_EQ(percentEscape("\xFF\x01", ""), "%FF%01");
+  EXPECT_EQ(escapeQueryComponent("en US&x=1~_.-"), "en+US%26x%3D1~_.-");
+  EXPECT_EQ(escapeQueryComponent("\xE6\x97\xA5"), "%E6%97%A5");
+}
+
+// Unescaping is the inverse of escaping and refuses escapes cut short or not in hex.
+TEST(Text, Unescaping) {
+  const struct {
+    const char* escaped;
+    bool plusAsSpace;
+    std::optional<std::string> plain;
+  } cases[] = {
+      {"a%20b%2fc", false, "a b/c"},
+      {"a+b", false, "a+b"},
+      {"a+b%2B", true, "a b+"},
+      {"%E6%97%A5", false, "\xE6\x97\xA5"},
+      {"%00", false, std::string(1, '\0')},
+      {"%", false, std::nullopt},
+      {"%4", false, std::nullopt},
+      {"abc%4", false, std::nullopt},
+      {"%G0", false, std::nullopt},
+      {"%0g", false, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(percentUnescape(c.escaped, c.plusAsSpace), c.plain) << c.escaped;
+  const std::string every = "a b&c=d/\xFF~";
+  EXPECT_EQ(percentUnescape(escapeQueryComponent(every), true), every);
+}
+
+}  // namespace
+}  // namespace tavrel::text
