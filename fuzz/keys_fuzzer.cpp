@@ -5,8 +5,8 @@
 //
 // Checks: a key is read or refused with an UpdateError, never handed out empty; a public key
 // written back as DER or PEM reads as the same key; a signature that no key made never
-// verifies; a signature made with a private key verifies with its public key unless the
-// verifier refuses the key's type.
+// verifies; a signature made with a matching private key verifies with its public key unless
+// the verifier refuses the key's type.
 
 #include <openssl/pem.h>
 #include <openssl/x509.h>
@@ -91,6 +91,11 @@ void checkPrivateKey(std::string_view pem) {
     return;
   }
   check(*key != nullptr, "a private key read is never empty");
+  // A damaged file can pair a private part with a foreign public part; OpenSSL reads it as it
+  // is, and no signature made with it can verify, so only matching pairs are signed with.
+  std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> pair(
+      EVP_PKEY_CTX_new(key->get(), nullptr), EVP_PKEY_CTX_free);
+  if (!pair || EVP_PKEY_pairwise_check(pair.get()) != 1) return;
   const std::string publicPem = pemOf(key->get());
   for (const char* algorithm : algorithms) {
     std::string signature;

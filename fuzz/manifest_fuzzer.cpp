@@ -79,7 +79,12 @@ void checkManifestRoundTrip(const up::Manifest& m) {
   json["artifacts"] = nlohmann::ordered_json::array();
   for (const auto& a : m.artifacts) json["artifacts"].push_back(up::artifactJson(a));
   json["metadata"] = nlohmann::ordered_json::parse(m.metadata.dump());
-  const up::Manifest again = up::parseManifest(json.dump());
+  up::Manifest again;
+  try {
+    again = up::parseManifest(json.dump());
+  } catch (const std::runtime_error& e) {
+    check(false, std::string("a manifest written back reads: ") + e.what());
+  }
   check(again.schemaVersion == m.schemaVersion && again.version == m.version &&
             again.channel == m.channel && again.name == m.name && again.notes == m.notes &&
             again.publishedAt == m.publishedAt && again.metadata == m.metadata,
@@ -117,7 +122,12 @@ void checkRecordJson(const up::ReleaseRecord& record) {
   expected.insert(expected.end(), {"metadata", "provider"});
   check(keys == expected, "the record's keys come in the documented order");
 
-  const std::string text = json.dump();
+  std::string text;
+  try {
+    text = json.dump();
+  } catch (const nlohmann::json::exception& e) {
+    check(false, std::string("the release record serialises as JSON: ") + e.what());
+  }
   const up::ReleaseRecord back = up::ReleaseRecord::fromJson(nlohmann::json::parse(text));
   check(back.toJson().dump() == text, "the record survives a JSON round trip");
   check(back.artifactURL() == record.artifactURL(), "the artefact URL survives a round trip");

@@ -6,7 +6,7 @@
 // Checks: only the statuses the file server knows; a body that is a whole file, a listing, the
 // asked byte range or a multipart body of ranges of one file, with a matching length; HEAD
 // without a body; ranges only when asked and never under If-Range; redirects that are relative,
-// keep the query, cannot read as a URL scheme and (on the file server) do not redirect again.
+// keep the query, cannot read as a URL scheme and (on the file server) do not go round.
 
 #include <cinttypes>
 #include <cstdio>
@@ -155,6 +155,8 @@ void checkBody(const http::Response& response, const http::Request& request) {
   checkMultipart(body, type);
 }
 
+constexpr int maxRedirects = 3;
+
 // The path a relative redirect leads to, read the server's way (lexically cleaned).
 std::string followedPath(std::string_view requestPath, std::string_view target) {
   std::string base(requestPath.starts_with('/') ? "" : "/");
@@ -165,7 +167,7 @@ std::string followedPath(std::string_view requestPath, std::string_view target) 
 }
 
 void checkRedirect(const http::Handler& handler, const http::Response& response,
-                   const http::Request& request, bool followOnce) {
+                   const http::Request& request, bool follow) {
   const std::string location = response.headers().get("Location");
   check(!location.empty(), "a redirect names its Location");
   check(response.body().empty(), "a redirect has no body");
@@ -179,12 +181,21 @@ void checkRedirect(const http::Handler& handler, const http::Response& response,
   const std::string_view firstSegment = target.substr(0, target.find_first_of("/?#"));
   check(firstSegment.find(':') == std::string_view::npos,
         "a redirect's first segment cannot read as a URL scheme");
-  if (!followOnce) return;
+  if (!follow) return;
+  // A redirect may lead to another ("/index.html/" to "../index.html" to "./"), never round.
   http::Request next = request;
   next.path = followedPath(request.path, target);
-  http::Response again;
-  handler(again, next);
-  check(again.status() != 301, "a redirect leads to an answer, not another redirect");
+  for (int hop = 0; hop < maxRedirects; ++hop) {
+    http::Response again;
+    handler(again, next);
+    if (again.status() != 301) return;
+    const std::string further = again.headers().get("Location");
+    const std::string query = request.rawQuery.empty() ? "" : "?" + request.rawQuery;
+    check(further.ends_with(query), "a redirect keeps the query");
+    next.path =
+        followedPath(next.path, std::string_view(further).substr(0, further.size() - query.size()));
+  }
+  check(false, "redirects end within " + std::to_string(maxRedirects) + " steps");
 }
 
 void checkAnswer(const http::Handler& handler, const http::Request& request, bool isSite) {

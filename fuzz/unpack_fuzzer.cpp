@@ -71,6 +71,7 @@ class Sandbox {
       fs::create_directory(level);
     }
     scratch_ = level / "scratch";
+    fs::create_directory(scratch_);
     archive_ = root_ / "input.archive";
     writeFile(archive_, "");
     baseline_ = observe();

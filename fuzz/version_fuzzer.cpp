@@ -35,16 +35,18 @@ void checkOne(const std::string& plain) {
   check(compareVersions(v, v) == 0, "a version equals itself");
   check(compareVersions(v, "v!") >= 0 && compareVersions("v!", v) <= 0,
         "nothing ranks below an invalid version");
-  check(!isValid(plain), "a version without its prefix is invalid");
+  check(plain.starts_with('v') || !isValid(plain), "a version without its prefix is invalid");
   if (!isValid(v)) {
     check(compareVersions(v, "vnot-a-version") == 0, "invalid versions are all equal");
     return;
   }
-  if (plain.find('+') == std::string::npos) {
-    check(compareVersions(v, v + "+build.7") == 0, "build metadata is ignored");
+  const std::string core = plain.substr(0, plain.find_first_of("-+"));
+  const std::size_t dots = std::count(core.begin(), core.end(), '.');
+  if (plain.find('+') == std::string::npos && dots == 2) {
+    check(isValid(v + "+build.7") && compareVersions(v, v + "+build.7") == 0,
+          "build metadata is ignored");
   }
-  const std::size_t dots = std::count(plain.begin(), plain.end(), '.');
-  if (plain.find_first_of("-+") == std::string::npos && dots < 2) {
+  if (core == plain && dots < 2) {
     check(compareVersions(v, v + (dots == 0 ? ".0.0" : ".0")) == 0,
           "a short form equals its full form");
   }
