@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "host/recording_window_host.h"
+#include "host/shell_host.h"
+#include "host/testing/fake_shell_for_testing.h"
+#include "host/testing/recording_window_host.h"
 
 namespace tavrel {
 namespace {
@@ -475,6 +478,38 @@ TEST_F(AnnotationClose, RefusedRequestsLeaveTheStateAlone) {
   controller.ServeHTTP(response, post("draw", R"({"enabled":1})"));
   EXPECT_EQ(stateReply(), before);
   EXPECT_THAT(host.calls(), ElementsAre("OpenOverlay(0)", "OpenToolbox(0, en)"));
+}
+
+// When the window manager closes the toolbox (Alt+F4), annotation mode ends with it: the state
+// says closed, drawing is off, and "open" opens both windows again.
+TEST(AnnotationUserClose, StateFollowsTheWindowManager) {
+  testing::fakeApplication app(
+      {{.name = "A", .bounds = {0, 0, 1920, 1080}, .workArea = {}, .primary = true}});
+  shellHost host(false);
+  host.setApp(&app);
+  annotationController controller(host);
+  const auto serve = [&](const std::string& operation, const std::string& body = "") {
+    http::Response response;
+    controller.ServeHTTP(response, post(operation, body));
+    EXPECT_EQ(response.status(), 200) << operation;
+    return std::string(response.body());
+  };
+  const std::string screens =
+      ",\"screens\":[{\"index\":0,\"name\":\"A\",\"x\":0,\"y\":0,\"width\":1920,"
+      "\"height\":1080,\"primary\":true}]}\n";
+
+  serve("open");
+  serve("draw", R"({"enabled":true})");
+  app.windows()[1]->fireClosing();
+  host.waitForTasksForTesting();
+
+  EXPECT_EQ(serve("state"), "{\"open\":false,\"drawing\":false,\"screen\":0" + screens);
+  EXPECT_EQ(serve("open"), "{\"open\":true,\"drawing\":false,\"screen\":0" + screens);
+  const auto log = app.log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "open annotation-overlay"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "open annotation-toolbox"), 2);
+  controller.Close();
+  host.waitForTasksForTesting();
 }
 
 }  // namespace

@@ -116,10 +116,14 @@ void appendEscapedHtml(std::string& out, std::string_view text) {
   }
 }
 
-// Percent-escapes a relative link to `name`; a leading segment with ":" gets "./" so that it
-// cannot read as a scheme.
+// "./" when the first segment of a relative reference holds ":", which would read as a scheme.
+std::string_view schemeGuard(std::string_view reference) {
+  return reference.substr(0, reference.find('/')).find(':') != std::string_view::npos ? "./" : "";
+}
+
+// Percent-escapes a relative link to `name`, guarded against reading as a scheme.
 void appendEscapedLink(std::string& out, std::string_view name) {
-  if (name.substr(0, name.find('/')).find(':') != std::string_view::npos) out += "./";
+  out += schemeGuard(name);
   out += text::percentEscape(name, "-_.~$&+,/:;=@");
 }
 
@@ -163,7 +167,9 @@ void FileServer::serveAt(http::Response& response, const http::Request& request,
     return;
   }
   if (!urlPath.ends_with('/')) {
-    redirectRelative(response, request, std::string(lastSegment(urlPath)) + "/");
+    const std::string_view folder = lastSegment(urlPath);
+    redirectRelative(response, request,
+                     std::string(schemeGuard(folder)) + std::string(folder) + "/");
     return;
   }
   const std::string index =

@@ -26,6 +26,7 @@ http::Handler fixtureServer() {
       {"icons/a&b<c>.svg", "<svg/>"},
       {"icons/sub/x.txt", "x"},
       {"icons/two words.txt", "w"},
+      {"a:b/y.txt", "y"},
   }));
 }
 
@@ -67,7 +68,8 @@ TEST(FileServer, MissingFile) {
 }
 
 // Redirects are relative and keep the query: ".../index.html" to its folder, a folder to its
-// slash form, a file asked with a trailing slash to its plain name.
+// slash form, a file asked with a trailing slash to its plain name. A folder name with ":"
+// gets "./" so that it cannot read as a scheme.
 TEST(FileServer, Redirects) {
   const auto server = fixtureServer();
   struct Case {
@@ -81,6 +83,8 @@ TEST(FileServer, Redirects) {
       {"/docs", "", "docs/"},
       {"/icons/sub", "lang=ja", "sub/?lang=ja"},
       {"/digits.txt/", "", "../digits.txt"},
+      {"/a:b", "", "./a:b/"},
+      {"/a:b/y.txt/", "", "../y.txt"},
   };
   for (const auto& [path, query, location] : cases) {
     const auto response = run(server, makeRequest("GET", path, query));
@@ -111,6 +115,7 @@ TEST(FileServer, FoldersAndListing) {
             "</pre>\n");
   EXPECT_EQ(get(server, "").body(), get(server, "/").body());
   EXPECT_NE(get(server, "/").body().find("<a href=\"docs/\">docs/</a>"), std::string::npos);
+  EXPECT_NE(get(server, "/").body().find("<a href=\"./a:b/\">a:b/</a>"), std::string::npos);
 }
 
 struct RangeCase {

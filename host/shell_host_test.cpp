@@ -288,6 +288,41 @@ TEST_F(ShellHostWindows, LateClosingOfOldBubbleKeepsTheNewOne) {
   EXPECT_EQ(app.log().back(), "webcam.close()");
 }
 
+// When the window manager closes the toolbox or the overlay, the host closes its partner and
+// reports the pair closed by the user until the next overlay opens.
+TEST_F(ShellHostWindows, UserClosingEitherAnnotationWindowClosesThePair) {
+  for (const std::string closed : {"annotation-toolbox", "annotation-overlay"}) {
+    host.OpenOverlay(screenOf(0, 0, 1920));
+    host.OpenToolbox(screenOf(0, 0, 1920), "en");
+    EXPECT_FALSE(host.ClosedByUser()) << closed;
+    newLog();
+    for (const auto& window : app.windows()) {
+      if (window->settings().name == closed) window->fireClosing();
+    }
+    host.waitForTasksForTesting();
+    EXPECT_TRUE(host.ClosedByUser()) << closed;
+    EXPECT_THAT(newLog(), ElementsAre("annotation-toolbox.close()", "annotation-overlay.close()"))
+        << closed;
+    host.Close();
+    EXPECT_THAT(newLog(), IsEmpty()) << closed;
+  }
+}
+
+// Closing events of windows the host closed itself, or of an older pair, change nothing.
+TEST_F(ShellHostWindows, LateClosingOfAnOldPairKeepsTheNewOne) {
+  host.OpenOverlay(screenOf(0, 0, 1920));
+  host.OpenToolbox(screenOf(0, 0, 1920), "en");
+  host.Close();
+  host.OpenOverlay(screenOf(0, 0, 1920));
+  host.OpenToolbox(screenOf(0, 0, 1920), "en");
+  newLog();
+  app.windows()[0]->fireClosing();
+  app.windows()[1]->fireClosing();
+  host.waitForTasksForTesting();
+  EXPECT_FALSE(host.ClosedByUser());
+  EXPECT_THAT(newLog(), IsEmpty());
+}
+
 // Without an application nothing opens and nothing fails.
 TEST(ShellHostUnattached, OpensNothing) {
   shellHost host(false);
