@@ -1,23 +1,13 @@
 #include "host/update_controller.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
-#include "host/log.h"
+#include "base/log.h"
+#include "host/local_api.h"
 #include "updater/error.h"
 
 namespace tavrel {
-namespace {
-
-constexpr std::string_view prefix = "/desktop-api/update/";
-
-void fail(http::Response& response, int status, std::string_view message) {
-  response.headers().set("Content-Type", "text/plain; charset=utf-8");
-  response.headers().set("X-Content-Type-Options", "nosniff");
-  response.writeHeader(status);
-  response.write(std::string(message) + "\n");
-}
-
-}  // namespace
 
 updateController::updateController(std::string version) : version_(std::move(version)) {}
 
@@ -26,13 +16,7 @@ std::optional<updateRelease> updateController::readyRelease() const {
   return ready;
 }
 
-void updateController::setReady(const nlohmann::json& payload) {
-  updater::ReleaseRecord release;
-  try {
-    release = updater::ReleaseRecord::fromJson(nlohmann::json::parse(payload.dump()));
-  } catch (const std::exception&) {
-    return;  // not a release record
-  }
+void updateController::setReady(const updater::ReleaseRecord& release) {
   if (release.version.empty()) return;
   const auto flag = release.metadata.find("mandatory");
   const bool mandatory = flag != release.metadata.end() && flag->is_boolean() && flag->get<bool>();
@@ -43,7 +27,7 @@ void updateController::setReady(const nlohmann::json& payload) {
 void updateController::reply(http::Response& response, bool busy) const {
   nlohmann::ordered_json state;
   state["busy"] = busy;
-  // A busy reply reports no release, whatever an event may have set meanwhile.
+  // A busy reply reports no release, whatever a check may have set meanwhile.
   if (const auto release = busy ? std::nullopt : readyRelease()) {
     state["ready"] = {{"version", release->version},
                       {"notes", release->notes},
@@ -52,51 +36,44 @@ void updateController::reply(http::Response& response, bool busy) const {
     state["ready"] = nullptr;
   }
   state["version"] = version_;
-  response.headers().set("Content-Type", "application/json");
-  response.writeHeader(200);
-  response.write(state.dump() + "\n");
+  localapi::writeJsonState(response, state.dump());
 }
 
 void updateController::ServeHTTP(http::Response& response, const http::Request& request) {
-  if (request.headers.get("X-Tavrel-Desktop") != "1") {
-    fail(response, 403, "forbidden");
-    return;
-  }
+  if (!localapi::admitDesktopRequest(response, request)) return;
   const bool isReady = readyRelease().has_value();
-  const std::string_view path = request.path;
-  const std::string_view operation =
-      path.starts_with(prefix) ? path.substr(prefix.size()) : std::string_view("");
+  const std::string_view operation = localapi::operationOf(request, localapi::updatePrefix);
 
   if (operation == "state") {
     reply(response, false);
   } else if (operation == "check") {
     if (!isReady) {
-      if (!check) return fail(response, 503, "updater off");
+      if (!check) return http::writeTextError(response, 503, "updater off");
       std::optional<updater::ReleaseRecord> release;
       try {
         release = check();
       } catch (const updater::UpdateError& e) {
         if (e.kind() == updater::ErrorKind::downloadInProgress) return reply(response, true);
         logLine(std::string("update check failed: ") + e.what());
-        return fail(response, 502, "check failed");
+        return http::writeTextError(response, 502, "check failed");
       } catch (const std::exception& e) {
         logLine(std::string("update check failed: ") + e.what());
-        return fail(response, 502, "check failed");
+        return http::writeTextError(response, 502, "check failed");
       }
-      if (release) setReady(release->toJson());
+      if (release) setReady(*release);
     }
     reply(response, false);
   } else if (operation == "restart") {
-    if (!isReady || !restart) return fail(response, 409, "no update");
+    if (!isReady || !restart) return http::writeTextError(response, 409, "no update");
     try {
       restart();
     } catch (const std::exception& e) {
       logLine(std::string("update restart failed: ") + e.what());
-      return fail(response, 500, "restart failed");
+      return http::writeTextError(response, 500, "restart failed");
     }
     reply(response, false);
   } else {
-    fail(response, 404, "404 page not found");
+    http::writeTextError(response, 404, "404 page not found");
   }
 }
 

@@ -4,11 +4,10 @@
 
 #include <functional>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
-#include "host/http.h"
+#include "base/http.h"
 #include "updater/manifest.h"
 
 namespace tavrel {
@@ -34,9 +33,9 @@ class updateController {
 
   /// Serves one request whose path begins with "/desktop-api/update/".
   void ServeHTTP(http::Response& response, const http::Request& request);
-  /// Makes the release described by `payload` (a release record) the ready one; ignores
-  /// anything else.
-  void setReady(const nlohmann::json& payload);
+  /// Makes `release` the ready one, replacing an earlier one; a release without a version is
+  /// ignored.
+  void setReady(const updater::ReleaseRecord& release);
   /// The ready release, if any.
   std::optional<updateRelease> readyRelease() const;
 

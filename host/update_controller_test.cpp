@@ -84,13 +84,13 @@ TEST(UpdateAPI, AnswersEachOperationAsTheTableSays) {
        "no update\n"},
       {"restart that fails",
        [](updateController& u) {
-         u.setReady(release("1.1.0").toJson());
+         u.setReady(release("1.1.0"));
          u.restart = [] { throw UpdateError("no installer"); };
        },
        "restart", 500, "restart failed\n"},
       {"restart that succeeds",
        [](updateController& u) {
-         u.setReady(release("1.1.0").toJson());
+         u.setReady(release("1.1.0"));
          u.restart = [] {};
        },
        "restart", 200, stateBody(false, ready110)},
@@ -158,19 +158,18 @@ TEST(UpdateAPI, KeepsTheReadyRelease) {
   EXPECT_EQ(call(updates, "state").body(), stateBody(false, ready110));
 }
 
-// Proves setReady takes only release records and lets a later release replace an earlier one.
-TEST(UpdateAPI, SetReadyTakesOnlyReleaseRecords) {
+// Proves setReady ignores a release without a version and lets a later release replace an
+// earlier one.
+TEST(UpdateAPI, SetReadyKeepsTheLatestRelease) {
   updateController updates("1.0.9");
-  for (const char* junk :
-       {"null", "[1]", "\"1.1.0\"", R"({"notes":"x"})", R"({"version":""})", R"({"version":7})"}) {
-    updates.setReady(nlohmann::json::parse(junk));
-    EXPECT_FALSE(updates.readyRelease().has_value()) << junk;
-  }
-  updates.setReady(release("1.1.0").toJson());
-  updates.setReady(release("1.2.0", {{"mandatory", true}}).toJson());
+  updates.setReady(release(""));
+  EXPECT_FALSE(updates.readyRelease().has_value());
+  updates.setReady(release("1.1.0"));
+  updates.setReady(release("1.2.0", {{"mandatory", true}}));
   const auto ready = updates.readyRelease();
   ASSERT_TRUE(ready.has_value());
   EXPECT_EQ(ready->version, "1.2.0");
+  EXPECT_EQ(ready->notes, "Notes of 1.2.0");
   EXPECT_TRUE(ready->mandatory);
 }
 

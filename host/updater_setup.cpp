@@ -4,8 +4,6 @@
 #include <thread>
 
 #include "base/log.h"
-#include "host/build_settings.h"
-#include "updater/events.h"
 #include "updater/updater.h"
 
 namespace tavrel {
@@ -22,14 +20,6 @@ std::function<void()> quitSoon(shell::Application& app) {
 }
 
 }  // namespace
-
-UpdaterSettings buildUpdaterSettings() {
-  UpdaterSettings settings;
-  settings.appVersion = build::appVersion;
-  settings.manifestURL = build::updateManifestURL;
-  settings.publicKey = build::updaterPublicKeyPem;
-  return settings;
-}
 
 void startUpdater(shell::Application& app, updateController& updates) {
   startUpdater(app, updates, buildUpdaterSettings());
@@ -58,6 +48,9 @@ void startUpdater(shell::Application& app, updateController& updates,
   config.emit = [&app](const std::string& event, const std::string& json) {
     app.emit(event, json);
   };
+  config.onFailure = [](const updater::StageFailure& failure) {
+    logLine("updater: {" + failure.stage + " " + failure.message + " " + failure.provider + "}");
+  };
   config.quit = settings.quit ? settings.quit : quitSoon(app);
   std::shared_ptr<updater::Updater> instance;
   try {
@@ -67,23 +60,12 @@ void startUpdater(shell::Application& app, updateController& updates,
     return;
   }
 
-  app.onEvent(updater::events::updateReady, [&updates](const std::string& json) {
-    const auto payload = nlohmann::json::parse(json, nullptr, false);
-    if (!payload.is_discarded()) updates.setReady(payload);
-  });
-  app.onEvent(updater::events::error, [](const std::string& json) {
-    const auto record = nlohmann::json::parse(json, nullptr, false);
-    if (record.is_discarded() || !record.is_object()) return;
-    logLine("updater: {" + record.value("stage", "") + " " + record.value("message", "") + " " +
-            record.value("provider", "") + "}");
-  });
-
   updates.restart = [instance] { instance->restart(); };
+  // The release reaches the controller once, as this function's result; the update-ready
+  // event is for the web views.
   const auto deadlineLength = settings.checkDeadline;
   updates.check = [instance, deadlineLength]() -> std::optional<updater::ReleaseRecord> {
-    const std::string state = instance->state();
-    if (state == "checking" || state == "downloading" || state == "verifying" ||
-        state == "installing") {
+    if (instance->busy()) {
       throw updater::UpdateError(updater::downloadInProgressMessage,
                                  updater::ErrorKind::downloadInProgress);
     }

@@ -100,7 +100,7 @@ struct Updater::Impl {
   HttpClient client;
 
   mutable std::mutex stateMu;  // guards the fields below
-  std::string state = "idle";
+  UpdaterState state = UpdaterState::idle;
   std::optional<ReleaseRecord> available;
   fs::path stagingFolder;
   fs::path staged;
@@ -111,7 +111,7 @@ struct Updater::Impl {
   Impl(UpdaterConfig c, InstalledApp installed)
       : config(std::move(c)), app(std::move(installed)), client(config.http) {}
 
-  void setState(const std::string& next) {
+  void setState(UpdaterState next) {
     std::lock_guard lock(stateMu);
     state = next;
   }
@@ -124,10 +124,12 @@ struct Updater::Impl {
 
   // Marks the stage failed: state "error", the error event, and the error to throw.
   UpdateError fail(const char* stage, const UpdateError& error) {
-    setState("error");
+    setState(UpdaterState::error);
+    const StageFailure failure{stage, error.what(), providerName};
     nlohmann::ordered_json record{
-        {"stage", stage}, {"message", error.what()}, {"provider", providerName}};
+        {"stage", failure.stage}, {"message", failure.message}, {"provider", failure.provider}};
     emit(events::error, record.dump());
+    if (config.onFailure) config.onFailure(failure);
     return error;
   }
 
@@ -326,13 +328,25 @@ Updater::Updater(UpdaterConfig config) {
 
 Updater::~Updater() = default;
 
-std::string Updater::state() const {
+UpdaterState Updater::state() const {
   std::lock_guard lock(impl_->stateMu);
   return impl_->state;
 }
 
+bool Updater::busy() const {
+  switch (state()) {
+    case UpdaterState::checking:
+    case UpdaterState::downloading:
+    case UpdaterState::verifying:
+    case UpdaterState::installing:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::optional<ReleaseRecord> Updater::check(Deadline deadline) {
-  impl_->setState("checking");
+  impl_->setState(UpdaterState::checking);
   impl_->emit(events::checkStarted, "null");
   std::optional<ReleaseRecord> release;
   try {
@@ -347,7 +361,7 @@ std::optional<ReleaseRecord> Updater::check(Deadline deadline) {
   {
     std::lock_guard lock(impl_->stateMu);
     impl_->available = release;
-    impl_->state = release ? "available" : "up-to-date";
+    impl_->state = release ? UpdaterState::available : UpdaterState::upToDate;
   }
   if (release) {
     impl_->emit(events::updateAvailable, release->toJson().dump());
@@ -370,7 +384,7 @@ void Updater::downloadAndInstall(Deadline deadline) {
   if (!release) throw UpdateError("updater: no release to download; check first");
   const std::string json = release->toJson().dump();
 
-  impl_->setState("downloading");
+  impl_->setState(UpdaterState::downloading);
   impl_->emit(events::downloadStarted, json);
   fs::path folder;
   ComputedDigest digest;
@@ -385,7 +399,7 @@ void Updater::downloadAndInstall(Deadline deadline) {
   }
   impl_->emit(events::downloadComplete, json);
 
-  impl_->setState("verifying");
+  impl_->setState(UpdaterState::verifying);
   impl_->emit(events::verifying, json);
   try {
     verifyArtifact(release->verification.value_or(Verification{}), digest, impl_->config.publicKey);
@@ -394,7 +408,7 @@ void Updater::downloadAndInstall(Deadline deadline) {
     throw impl_->fail("verify", e);
   }
 
-  impl_->setState("installing");
+  impl_->setState(UpdaterState::installing);
   impl_->emit(events::installing, json);
   fs::path staged;
   try {
@@ -410,7 +424,7 @@ void Updater::downloadAndInstall(Deadline deadline) {
     std::lock_guard lock(impl_->stateMu);
     impl_->stagingFolder = folder;
     impl_->staged = staged;
-    impl_->state = "ready";
+    impl_->state = UpdaterState::ready;
   }
   impl_->emit(events::updateReady, json);
 }

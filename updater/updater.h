@@ -28,6 +28,26 @@ struct ManifestSource {
 /// Makes the manifest source; throws UpdateError when `url` is blank.
 ManifestSource makeManifestSource(const std::string& url, const std::string& channel);
 
+/// The updater's states.
+enum class UpdaterState {
+  idle,         ///< configured, nothing done
+  checking,     ///< reading the manifest
+  available,    ///< a newer release was found
+  upToDate,     ///< no newer release
+  downloading,  ///< fetching the artefact
+  verifying,    ///< checking its digest and signature
+  installing,   ///< staging it beside the installation
+  ready,        ///< the new version is staged
+  error,        ///< the last stage failed
+};
+
+/// A stage that failed, as the error event reports it.
+struct StageFailure {
+  std::string stage;     ///< "check", "download", "verify" or "install"
+  std::string message;   ///< the error's text
+  std::string provider;  ///< the release source's name
+};
+
 /// Everything the updater is configured with.
 struct UpdaterConfig {
   std::string currentVersion;  ///< the running version
@@ -42,8 +62,10 @@ struct UpdaterConfig {
   /// Time for the installer to report that it is ready; 0 means 30 seconds.
   std::chrono::milliseconds installerStartLimit{0};
   HttpOptions http;  ///< HTTP client settings
-  /// Delivers an event with its JSON payload ("null" when it has none).
+  /// Delivers an event with its JSON payload ("null" when it has none) to the web views.
   std::function<void(const std::string& event, const std::string& json)> emit;
+  /// Told of every failed stage, in this process.
+  std::function<void(const StageFailure& failure)> onFailure;
   /// Ends the application after a successful restart hand-over.
   std::function<void()> quit;
 };
@@ -58,9 +80,10 @@ class Updater {
   Updater(const Updater&) = delete;
   Updater& operator=(const Updater&) = delete;
 
-  /// "idle", "checking", "available", "up-to-date", "downloading", "verifying", "installing",
-  /// "ready" or "error".
-  std::string state() const;
+  /// The current state.
+  UpdaterState state() const;
+  /// True while a check, download, verification or installation runs.
+  bool busy() const;
   /// Looks for a newer release; none when there is no update. Throws UpdateError on failure.
   std::optional<ReleaseRecord> check(Deadline deadline);
   /// Downloads, verifies and stages the release of the last check. Throws UpdateError, of kind

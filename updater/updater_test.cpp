@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <future>
+#include <thread>
 
 #include "updater/events.h"
 #include "updater/signing.h"
@@ -43,6 +44,10 @@ class UpdaterOverHttps : public ::testing::Test {
     c.emit = [this](const std::string& event, const std::string& json) {
       std::lock_guard lock(mu);
       events.emplace_back(event, json);
+    };
+    c.onFailure = [this](const StageFailure& failure) {
+      std::lock_guard lock(mu);
+      failures.push_back(failure);
     };
     return c;
   }
@@ -109,6 +114,7 @@ class UpdaterOverHttps : public ::testing::Test {
   std::vector<std::string> installedBefore;
   std::mutex mu;
   std::vector<std::pair<std::string, std::string>> events;
+  std::vector<StageFailure> failures;
 };
 
 // Proves answers that mean "no update" end in "up-to-date" without an error.
@@ -136,7 +142,7 @@ TEST_F(UpdaterOverHttps, TreatsTheseAnswersAsNoUpdate) {
     events.clear();
     Updater updater(cfg);
     EXPECT_FALSE(updater.check(soon()).has_value()) << c.what;
-    EXPECT_EQ(updater.state(), "up-to-date") << c.what;
+    EXPECT_EQ(updater.state(), UpdaterState::upToDate) << c.what;
     EXPECT_EQ(eventNames(), (std::vector<std::string>{events::checkStarted, events::noUpdate}))
         << c.what;
   }
@@ -177,7 +183,7 @@ TEST_F(UpdaterOverHttps, RefusesBadManifestsWithTheirMessages) {
     } catch (const UpdateError& e) {
       EXPECT_EQ(e.what(), prefix + c.message);
     }
-    EXPECT_EQ(updater.state(), "error");
+    EXPECT_EQ(updater.state(), UpdaterState::error);
     const auto record = nlohmann::json::parse(lastPayload(events::error));
     EXPECT_EQ(record["stage"], "check");
     EXPECT_EQ(record["message"], prefix + c.message);
@@ -251,9 +257,9 @@ TEST_F(UpdaterOverHttps, StagesGoodReleasesOfEveryForm) {
         release->artifactURL(),
         server.url(c.servedAt) +
             (std::string(c.urlInManifest).find('?') != std::string::npos ? "?token=abc" : ""));
-    EXPECT_EQ(updater.state(), "available");
+    EXPECT_EQ(updater.state(), UpdaterState::available);
     updater.downloadAndInstall(soon());
-    EXPECT_EQ(updater.state(), "ready") << c.what;
+    EXPECT_EQ(updater.state(), UpdaterState::ready) << c.what;
     const fs::path staged = updater.stagedPath();
     EXPECT_EQ(staged.filename(), "Tavrel") << c.what;
     EXPECT_EQ(staged.parent_path().parent_path(), root.path()) << "staged beside the app";
@@ -368,8 +374,12 @@ TEST_F(UpdaterOverHttps, RefusesBadReleasesAndCleansUp) {
     } catch (const UpdateError& e) {
       EXPECT_EQ(e.what(), c.message) << c.what;
     }
-    EXPECT_EQ(updater.state(), "error") << c.what;
+    EXPECT_EQ(updater.state(), UpdaterState::error) << c.what;
     EXPECT_EQ(nlohmann::json::parse(lastPayload(events::error))["stage"], c.stage) << c.what;
+    ASSERT_FALSE(failures.empty()) << c.what;
+    EXPECT_EQ(failures.back().stage, c.stage) << c.what;
+    EXPECT_EQ(failures.back().message, c.message) << c.what;
+    EXPECT_EQ(failures.back().provider, "endpoint") << c.what;
     EXPECT_TRUE(updater.stagedPath().empty()) << c.what;
     EXPECT_TRUE(nothingStaged()) << c.what << ": "
                                  << ::testing::PrintToString(testing::listTree(root.path()));
@@ -424,6 +434,34 @@ TEST_F(UpdaterOverHttps, DropsAuthorizationOnRedirectToAnotherHost) {
   EXPECT_EQ(seen[1].authorization, "");
 }
 
+// Proves an "Authorization" header is not carried from "https" down to "http" on a redirect,
+// although the host stays the same.
+TEST_F(UpdaterOverHttps, DropsAuthorizationOnRedirectToPlainHttp) {
+  httplib::Server plain;
+  std::mutex seenMu;
+  std::vector<std::string> seen;  // the Authorization header of each plain request
+  plain.Get(manifestPath, [&](const httplib::Request& request, httplib::Response& r) {
+    std::lock_guard lock(seenMu);
+    seen.push_back(request.get_header_value("Authorization"));
+    r.status = 404;
+  });
+  const int port = plain.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { plain.listen_after_bind(); });
+  server.routes().Get("/moved.json", [port](const httplib::Request&, httplib::Response& r) {
+    r.set_redirect("http://127.0.0.1:" + std::to_string(port) + manifestPath);
+  });
+  UpdaterConfig cfg = config();
+  cfg.source.url = server.url("/moved.json");
+  cfg.source.headers = {"Authorization: Bearer secret"};
+  Updater updater(cfg);
+  EXPECT_FALSE(updater.check(soon()).has_value());
+  plain.stop();
+  serving.join();
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].authorization, "Bearer secret");
+  EXPECT_EQ(seen, std::vector<std::string>{""}) << "the plain request carried no credentials";
+}
+
 // Proves a second download while one runs fails at once with the in-progress error.
 TEST_F(UpdaterOverHttps, RefusesASecondDownloadWhileOneRuns) {
   std::promise<void> entered, release;
@@ -441,7 +479,8 @@ TEST_F(UpdaterOverHttps, RefusesASecondDownloadWhileOneRuns) {
   auto first = std::async(std::launch::async,
                           [&] { EXPECT_THROW(updater.downloadAndInstall(soon()), UpdateError); });
   entered.get_future().wait();
-  EXPECT_EQ(updater.state(), "downloading");
+  EXPECT_EQ(updater.state(), UpdaterState::downloading);
+  EXPECT_TRUE(updater.busy());
   try {
     updater.downloadAndInstall(soon());
     ADD_FAILURE() << "a second download started";
@@ -451,6 +490,7 @@ TEST_F(UpdaterOverHttps, RefusesASecondDownloadWhileOneRuns) {
   }
   release.set_value();
   first.get();
+  EXPECT_FALSE(updater.busy());
   EXPECT_EQ(server.countOf("/slow.zip"), 1u);
 }
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <map>
 
 #include "host/update_controller.h"
 #include "host/updater_setup.h"
 #include "updater/bundle.h"
+#include "updater/events.h"
 #include "updater/signing.h"
 #include "updater/testing/archives.h"
 #include "updater/testing/https_server.h"
@@ -22,7 +24,8 @@ namespace up = updater;
 
 constexpr const char* manifestPath = "/Tavrel/desktop/stable.json";
 
-// Delivers emitted events to the listeners registered for them; has no windows.
+// Delivers emitted events to the listeners registered for them and notes their names; has no
+// windows.
 class EventOnlyApp : public shell::Application {
  public:
   shell::WindowHandle openWindow(const shell::WindowSettings&) override { return nullptr; }
@@ -32,6 +35,7 @@ class EventOnlyApp : public shell::Application {
     std::vector<std::function<void(const std::string&)>> targets;
     {
       std::lock_guard lock(mu_);
+      emitted_.push_back(event);
       auto range = listeners_.equal_range(event);
       for (auto it = range.first; it != range.second; ++it) targets.push_back(it->second);
     }
@@ -43,11 +47,17 @@ class EventOnlyApp : public shell::Application {
     listeners_.emplace(event, std::move(listener));
   }
   std::optional<std::string> run() override { return std::nullopt; }
+  /// How many times `event` was emitted.
+  size_t countOf(const std::string& event) {
+    std::lock_guard lock(mu_);
+    return static_cast<size_t>(std::count(emitted_.begin(), emitted_.end(), event));
+  }
   void quit() override {}
 
  private:
   std::mutex mu_;
   std::multimap<std::string, std::function<void(const std::string&)>> listeners_;
+  std::vector<std::string> emitted_;
 };
 
 http::Response post(updateController& updates, const std::string& operation) {
@@ -124,6 +134,19 @@ TEST_F(UpdateAPIOverHttps, ChecksOnceThenAnswersFromTheReadyRelease) {
   EXPECT_EQ(requests, 2u);
   EXPECT_EQ(post(updates, "check").body(), readyReply);
   EXPECT_EQ(server.requests().size(), requests) << "no request reaches the server";
+}
+
+// Proves the ready release comes only from the check that staged it: the update-ready event is
+// for the web views, delivered once, and one arriving from elsewhere makes nothing ready.
+TEST_F(UpdateAPIOverHttps, TakesTheReadyReleaseOnlyFromTheCheck) {
+  server.serve(manifestPath, 200, manifest);
+  serveArtefact();
+  startUpdater(app, updates, settings());
+  app.emit(up::events::updateReady, R"({"version":"9.9.9","notes":"stray"})");
+  EXPECT_EQ(post(updates, "state").body(),
+            "{\"busy\":false,\"ready\":null,\"version\":\"1.0.9\"}\n");
+  EXPECT_EQ(post(updates, "check").body(), readyReply);
+  EXPECT_EQ(app.countOf(up::events::updateReady), 2u) << "the stray event and the release's";
 }
 
 // Proves a check while a download runs answers busy and starts no second download.
