@@ -67,6 +67,15 @@ export async function patchStyle(style: UiStyle): Promise<User> {
   return response.data;
 }
 
+/** PATCH /api/v1/auth/me/preferences with the account's language and time zone. */
+export async function patchPreferences(values: {
+  language: string;
+  timezone: string;
+}): Promise<User> {
+  const response = await apiClient.patch<User>("/api/v1/auth/me/preferences", values);
+  return response.data;
+}
+
 /** POST /api/v1/auth/change-password. */
 export async function postChangePassword(
   currentPassword: string,

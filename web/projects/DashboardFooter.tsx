@@ -1,7 +1,7 @@
 "use client";
 
 import Link from "next/link";
-import { useLanguage } from "@/shell/app/LanguageProvider";
+import { useLanguage } from "@/i18n/LanguageProvider";
 import type { ProjectTexts } from "./texts";
 
 /** The dashboard's footer: year, maker and the about, privacy and release-note links. */

@@ -15,7 +15,7 @@ import type { ProjectMember, ProjectSummary } from "@/api/projects";
 import { resolveAvatarUrl } from "@/api/media";
 import type { LanguageCode } from "@/i18n/languages";
 import { profileHref, projectHref, publicProfileHref } from "@/lib/routes";
-import { parseNotificationDate, relativeAge } from "@/shell/notifications/notificationDates";
+import { parseBackendDate, relativeAge } from "@/lib/dates";
 import { categoryGroup, normaliseStatus, type CategoryGroup } from "./projectModel";
 import type { ProjectTexts } from "./texts";
 
@@ -78,7 +78,7 @@ export function ProjectCard({ project, layout, viewerId, language, texts }: Proj
   const live = project.has_active_meeting === true;
   const meetings = positive(project.meeting_count);
   const subprojects = positive(project.subproject_count);
-  const updated = parseNotificationDate(project.updated_at ?? project.created_at ?? null);
+  const updated = parseBackendDate(project.updated_at ?? project.created_at ?? null);
   const owner = members.find((m) => m.user_id === project.owner_id);
   const ownerHref =
     project.owner_id === viewerId ? profileHref() : publicProfileHref(project.owner_id);

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { DashboardQuery, ProjectSummary } from "@/api/projects";
 import { clearProjectLists, forgetDeletedProject } from "@/api/projectListCache";
-import { LanguageProvider } from "@/shell/app/LanguageProvider";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { forgetPageStatesForTesting } from "./pageState";
 import { ProjectsView } from "./ProjectsView";
 

@@ -5,7 +5,7 @@ import Link from "next/link";
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import type { ProjectSummary } from "@/api/projects";
 import { localeOf } from "@/i18n/languages";
-import { useLanguage, useTexts } from "@/shell/app/LanguageProvider";
+import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { useShellConfig } from "@/shell/app/AppShellProvider";
 import { mainNavItems } from "@/shell/app/navigation";
 import { shellTexts } from "@/shell/app/texts";

@@ -3,7 +3,7 @@
 import { Loader2, RefreshCw } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { isDesktopApp } from "@/lib/config";
-import { useTexts } from "@/shell/app/LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { manualCheckOutcome, type CheckStatus } from "./manualCheck";
 import { writePostponedVersion } from "./postponedVersion";
 import { checkStatusLabel, updateTexts } from "./texts";

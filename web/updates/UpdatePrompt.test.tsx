@@ -44,7 +44,7 @@ const calls = (operation: string) => host.calls.filter((call) => call === operat
 // Each test loads the modules afresh so that the page's check schedule starts at the fake clock.
 async function mount(element: (modules: Modules) => ReactElement) {
   const modules = await loadModules();
-  const { LanguageProvider } = await import("@/shell/app/LanguageProvider");
+  const { LanguageProvider } = await import("@/i18n/LanguageProvider");
   const view = render(<LanguageProvider>{element(modules)}</LanguageProvider>);
   await act(() => vi.advanceTimersByTimeAsync(0));
   return { ...view, modules, LanguageProvider };

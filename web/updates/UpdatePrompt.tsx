@@ -3,7 +3,7 @@
 import { Download, Loader2 } from "lucide-react";
 import { useCallback, useEffect, useId, useReducer, useRef } from "react";
 import { isDesktopApp } from "@/lib/config";
-import { useTexts } from "@/shell/app/LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { useModalLayer } from "@/ui/useModalLayer";
 import { pageCheckSchedule } from "./checkSchedule";
 import { readPostponedVersion, writePostponedVersion } from "./postponedVersion";

@@ -11,7 +11,7 @@ import { deletedAccountLoginHref, hasEmptyField } from "./accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
 import { accountTexts } from "./texts";
-import { useLanguage } from "@/shell/app/LanguageProvider";
+import { useLanguage } from "@/i18n/LanguageProvider";
 
 /** The pending-account deletion page; "email" pre-fills the form. */
 export function DeletePendingAccountView() {

@@ -8,7 +8,7 @@ import { catalogues } from "@/i18n";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
 import { accountTexts } from "./texts";
-import { useLanguage } from "@/shell/app/LanguageProvider";
+import { useLanguage } from "@/i18n/LanguageProvider";
 
 /** The forgotten-password page. */
 export function ForgotPasswordView() {

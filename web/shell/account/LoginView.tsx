@@ -11,7 +11,7 @@ import { deletePendingAccountHref, hasEmptyField, withNextPage } from "./account
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
 import { accountTexts } from "./texts";
-import { useLanguage } from "@/shell/app/LanguageProvider";
+import { useLanguage } from "@/i18n/LanguageProvider";
 
 /** Sign-in with e-mail and password; honours "next" and announces "deleted" once. */
 export function LoginView() {

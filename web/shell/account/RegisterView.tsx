@@ -16,7 +16,7 @@ import {
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
 import { accountTexts } from "./texts";
-import { useLanguage } from "@/shell/app/LanguageProvider";
+import { useLanguage } from "@/i18n/LanguageProvider";
 
 /** Request an account with e-mail, name and a password typed twice; "next" is kept for sign-in. */
 export function RegisterView() {

@@ -4,7 +4,7 @@ import { beginSession } from "@/api/sessionState";
 import { sessionKeys } from "@/api/sessionStore";
 import { installFakeBackend, type FakeReply } from "@/api/testing/fakeBackend";
 import { catalogues } from "@/i18n";
-import { LanguageProvider } from "@/shell/app/LanguageProvider";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { AuthProvider } from "@/shell/session/AuthProvider";
 import { DeletePendingAccountView } from "./DeletePendingAccountView";
 import { ForgotPasswordView } from "./ForgotPasswordView";

@@ -17,7 +17,7 @@ import { DesktopTitleBar } from "./chrome/DesktopTitleBar";
 import { Header } from "./chrome/Header";
 import { NavTabRow, Sidebar } from "./chrome/Sidebar";
 import { useDesktopOs, useReloadKeys, useScrollToTop, useTitleBarAttribute } from "./desktopHooks";
-import { useTexts } from "./LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { isMeetingRunning } from "./reloadKeys";
 import { isStandalonePath, showsFullShell } from "./shellVisibility";
 import { DisplayStyleDialog } from "./style/DisplayStyleDialog";

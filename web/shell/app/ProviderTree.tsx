@@ -7,7 +7,7 @@ import { AuthProvider } from "@/shell/session/AuthProvider";
 import { ActiveMeetingProvider } from "./ActiveMeetingProvider";
 import { AppShell } from "./AppShell";
 import { AppShellProvider } from "./AppShellProvider";
-import { LanguageProvider } from "./LanguageProvider";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { NetworkStatusProvider } from "./NetworkStatusProvider";
 import { providerTreeFor } from "./shellVisibility";
 import { StartupHousekeeping } from "./StartupHousekeeping";

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeBackend, type RecordedRequest } from "@/api/testing/fakeBackend";
-import { LanguageProvider } from "@/shell/app/LanguageProvider";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { MyQrDialog } from "./MyQrDialog";
 import { secondsLeft } from "./qrCode";
 

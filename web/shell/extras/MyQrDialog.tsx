@@ -10,7 +10,7 @@ import {
   firstPendingQrLogin,
   type QrLoginRequest,
 } from "@/api/qrLogin";
-import { useLanguage } from "@/shell/app/LanguageProvider";
+import { useLanguage } from "@/i18n/LanguageProvider";
 import { ModalDialog } from "@/ui/ModalDialog";
 import { codeLifetimeMs, qrDefaults, qrImageUrl, secondsLeft } from "./qrCode";
 import { qrTexts } from "./texts";

@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { LanguageProvider } from "@/shell/app/LanguageProvider";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { NotificationBell } from "./NotificationBell";
-import type { AppNotification, NotificationPage } from "./notificationTypes";
+import type { AppNotification, NotificationPage } from "@/api/notifications";
 
 const api = vi.hoisted(() => ({
   count: vi.fn<() => Promise<number>>(),

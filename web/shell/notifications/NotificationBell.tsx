@@ -4,12 +4,12 @@ import { Bell } from "lucide-react";
 import { useRouter } from "next/navigation";
 import { useCallback, useEffect, useId, useRef, useState } from "react";
 import { fetchNotifications, markNotificationsRead } from "@/api/notifications";
-import { useLanguage, useTexts } from "@/shell/app/LanguageProvider";
+import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { useAuthContext } from "@/shell/session/AuthProvider";
 import { NotificationMenu } from "./NotificationMenu";
 import { badgeText } from "./notificationDates";
 import { notificationHref } from "./notificationLink";
-import type { AppNotification, NotificationPage } from "./notificationTypes";
+import type { AppNotification, NotificationPage } from "@/api/notifications";
 import { notificationMenuTexts } from "./texts";
 import { useUnreadCount } from "./useUnreadCount";
 

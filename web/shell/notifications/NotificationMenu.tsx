@@ -3,9 +3,10 @@
 import { Bell, Check } from "lucide-react";
 import { resolveAvatarUrl } from "@/api/media";
 import type { LanguageCode } from "@/i18n/languages";
-import { groupNotifications, parseNotificationDate, relativeAge } from "./notificationDates";
+import { parseBackendDate, relativeAge } from "@/lib/dates";
+import { groupNotifications } from "./notificationDates";
 import { notificationText } from "./notificationTexts";
-import type { AppNotification } from "./notificationTypes";
+import type { AppNotification } from "@/api/notifications";
 import type { NotificationMenuTexts } from "./texts";
 
 /** Properties of the open notification menu. */
@@ -89,7 +90,7 @@ type ItemProps = {
 
 function NotificationItem({ item, now, language, texts, onOpen }: ItemProps) {
   const { title, body } = notificationText(item, language);
-  const created = parseNotificationDate(item.created_at);
+  const created = parseBackendDate(item.created_at);
   return (
     <button
       type="button"

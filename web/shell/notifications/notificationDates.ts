@@ -1,19 +1,7 @@
-// Dates of notifications: parsing (a time without a zone is UTC), day groups and relative age.
-import type { LanguageCode } from "@/i18n/languages";
-import { localeOf } from "@/i18n/languages";
-import type { AppNotification } from "./notificationTypes";
-
-const hasZone = /(?:z|[+-]\d{2}(?::?\d{2})?)$/i;
-const hasTime = /\d[T ]\d{1,2}:/;
-
-/** The moment of a date-time text, reading one without a zone as UTC; null when invalid. */
-export function parseNotificationDate(text: string | null | undefined): Date | null {
-  const value = (text ?? "").trim();
-  if (value === "") return null;
-  const utc = hasTime.test(value) && !hasZone.test(value) ? `${value}Z` : value;
-  const date = new Date(utc);
-  return Number.isNaN(date.getTime()) ? null : date;
-}
+// Dates of notifications: day groups and the unread badge.
+import type { AppNotification } from "@/api/notifications";
+import { localeOf, type LanguageCode } from "@/i18n/languages";
+import { parseBackendDate } from "@/lib/dates";
 
 function sameLocalDay(a: Date, b: Date): boolean {
   return (
@@ -59,28 +47,13 @@ export function groupNotifications(
   const groups: NotificationGroup[] = [];
   let label = dayWords[language].today;
   for (const item of items) {
-    const date = parseNotificationDate(item.created_at);
+    const date = parseBackendDate(item.created_at);
     if (date) label = dayLabel(date, now, language);
     const last = groups.at(-1);
     if (last && last.label === label) last.items.push(item);
     else groups.push({ label, items: [item] });
   }
   return groups;
-}
-
-const units: ReadonlyArray<[Intl.RelativeTimeFormatUnit, number, number]> = [
-  ["second", 1, 60],
-  ["minute", 60, 3600],
-  ["hour", 3600, 86400],
-  ["day", 86400, Infinity],
-];
-
-/** The age as relative time in the language's locale ("now", "5 minutes ago", "yesterday"). */
-export function relativeAge(date: Date, now: Date, language: LanguageCode): string {
-  const seconds = (date.getTime() - now.getTime()) / 1000;
-  const format = new Intl.RelativeTimeFormat(localeOf(language), { numeric: "auto" });
-  const [unit, size] = units.find(([, , limit]) => Math.abs(seconds) < limit) ?? units[3]!;
-  return format.format(Math.trunc(seconds / size) || 0, unit);
 }
 
 /** The badge text for an unread count: none at 0, "9+" above 9. */

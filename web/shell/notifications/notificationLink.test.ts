@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { notificationHref } from "./notificationLink";
-import type { AppNotification } from "./notificationTypes";
+import type { AppNotification } from "@/api/notifications";
 
 function note(type: string, extra: Partial<AppNotification> = {}): AppNotification {
   return { id: "n1", type, read: false, created_at: "", project_id: "p7", ...extra };

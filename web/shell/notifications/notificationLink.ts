@@ -1,6 +1,6 @@
 // Where a notification leads: a tab of its project's workspace, with the item to open.
 import { projectHref } from "@/lib/routes";
-import type { AppNotification } from "./notificationTypes";
+import type { AppNotification } from "@/api/notifications";
 
 type LinkField =
   "project_id" | "entity_type" | "entity_id" | "issue_id" | "task_id" | "recording_id";

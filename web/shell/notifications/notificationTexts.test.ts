@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { knownNotificationTypes, notificationText } from "./notificationTexts";
-import type { AppNotification, NotificationData } from "./notificationTypes";
+import type { AppNotification, NotificationData } from "@/api/notifications";
 
 function note(type: string, data: NotificationData = {}, extra: Partial<AppNotification> = {}) {
   return { id: "n1", type, read: false, created_at: "2026-12-16T09:00:00Z", data, ...extra };

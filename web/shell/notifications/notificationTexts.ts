@@ -1,6 +1,6 @@
 // The title and body of a notification, composed from its type and data in the user's language.
 import type { LanguageCode } from "@/i18n/languages";
-import type { AppNotification, NotificationMember } from "./notificationTypes";
+import type { AppNotification, NotificationMember } from "@/api/notifications";
 
 /** A notification's texts. */
 export type NotificationText = { title: string; body: string };

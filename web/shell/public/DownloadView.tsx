@@ -2,7 +2,7 @@
 
 import { Download } from "lucide-react";
 import { buildSettings } from "@/lib/config";
-import { useTexts } from "@/shell/app/LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { downloadTexts } from "./downloadTexts";
 
 /** Properties of the download page; the addresses default to the build settings. */

@@ -6,7 +6,7 @@ import { useSearchParams } from "next/navigation";
 import { Suspense, useState } from "react";
 import { isSupportedLanguage, supportedLanguages, type LanguageCode } from "@/i18n/languages";
 import { safeInternalPath } from "@/lib/routes";
-import { useLanguage } from "@/shell/app/LanguageProvider";
+import { useLanguage } from "@/i18n/LanguageProvider";
 import { privacyPolicies } from "./privacyPolicy";
 
 /** "/privacy": the policy in the language of "l" (else the interface's), with a back link to "returnTo". */

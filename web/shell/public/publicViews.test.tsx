@@ -1,6 +1,6 @@
 import { render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { LanguageProvider } from "@/shell/app/LanguageProvider";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { DownloadView } from "./DownloadView";
 import { PrivacyView } from "./PrivacyView";
 

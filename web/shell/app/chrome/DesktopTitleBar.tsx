@@ -3,7 +3,7 @@
 // The separate title bar of the desktop window, shown when the page is drawn without the full
 // shell or the meeting workspace covers it. It is the window's drag region.
 import { UpdateButton } from "@/updates/UpdateButton";
-import { useTexts } from "../LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { shellTexts } from "../texts";
 import { Brand } from "./Brand";
 import { WindowButtons } from "./WindowButtons";

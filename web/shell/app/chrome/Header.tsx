@@ -9,7 +9,7 @@ import type { User } from "@/api/types";
 import { isDesktopApp } from "@/lib/config";
 import { NotificationBell } from "@/shell/notifications/NotificationBell";
 import { UpdateButton } from "@/updates/UpdateButton";
-import { useTexts } from "../LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import type { ShellConfig } from "../shellConfig";
 import { shellTexts } from "../texts";
 import { Brand } from "./Brand";

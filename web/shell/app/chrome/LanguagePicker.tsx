@@ -2,7 +2,7 @@
 
 // Three buttons with flag and short label; the current language is pressed.
 import { languageDetails } from "@/i18n";
-import { useLanguage } from "../LanguageProvider";
+import { useLanguage } from "@/i18n/LanguageProvider";
 
 /** The language picker of the user menu. */
 export function LanguagePicker() {

@@ -4,7 +4,7 @@
 import { LogOut } from "lucide-react";
 import Link from "next/link";
 import { useEffect, useRef } from "react";
-import { useTexts } from "../LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { bottomNavItems, isNavItemActive, type NavItem } from "../navigation";
 import { shellTexts } from "../texts";
 import { NavIcon } from "./NavIcon";

@@ -16,7 +16,7 @@ import { useState } from "react";
 import { resolveAvatarUrl } from "@/api/media";
 import type { User } from "@/api/types";
 import { isDesktopApp } from "@/lib/config";
-import { useTexts } from "../LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { shellTexts } from "../texts";
 import { LanguagePicker } from "./LanguagePicker";
 

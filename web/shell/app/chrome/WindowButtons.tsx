@@ -5,7 +5,7 @@
 import { Copy, Minus, Square, X } from "lucide-react";
 import { useCallback, useEffect, useState } from "react";
 import { loadDesktopRuntime, runWindowOperation } from "@/lib/desktop-runtime";
-import { useTexts } from "../LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { shellTexts } from "../texts";
 
 // Each button names its own hover colours: two hover backgrounds on one element would leave the

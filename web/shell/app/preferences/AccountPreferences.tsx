@@ -4,12 +4,11 @@
 // from its button at any time.
 import { Globe } from "lucide-react";
 import { useEffect, useId, useMemo, useRef, useState } from "react";
-import { getMe } from "@/api/auth";
-import { apiClient } from "@/api/client";
+import { getMe, patchPreferences } from "@/api/auth";
 import type { User } from "@/api/types";
 import { readItem } from "@/lib/storage";
 import { useAuth } from "@/shell/session/AuthProvider";
-import { LANGUAGE_STORAGE_KEY, useLanguage, useTexts } from "../LanguageProvider";
+import { LANGUAGE_STORAGE_KEY, useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
 import {
   createPerUserLoader,
@@ -21,11 +20,6 @@ import { preferencesTexts } from "./texts";
 import { timeZoneOptions } from "./timeZones";
 
 const loadRecordFor = createPerUserLoader(getMe);
-
-async function savePreferences(values: { language: string; timezone: string }): Promise<User> {
-  const response = await apiClient.patch<User>("/api/v1/auth/me/preferences", values);
-  return response.data;
-}
 
 function knownTimeZones(): string[] {
   return typeof Intl.supportedValuesOf === "function" ? Intl.supportedValuesOf("timeZone") : [];
@@ -113,7 +107,7 @@ function PreferencesDialog({ user, onClose }: { user: User; onClose(): void }) {
     setSaving(true);
     setFailed(false);
     try {
-      const reply = await savePreferences({ language, timezone });
+      const reply = await patchPreferences({ language, timezone });
       keepReply(reply);
       setLanguage(interfaceLanguageFor(reply.language));
       onClose();
@@ -125,7 +119,7 @@ function PreferencesDialog({ user, onClose }: { user: User; onClose(): void }) {
 
   // "Later" and the close button keep what is shown, quietly.
   const later = () => {
-    savePreferences({ language, timezone }).then(keepReply, () => undefined);
+    patchPreferences({ language, timezone }).then(keepReply, () => undefined);
     onClose();
   };
 

@@ -6,7 +6,7 @@ import { usePathname } from "next/navigation";
 import { useEffect, useState } from "react";
 import { buildSettings } from "@/lib/config";
 import { storageArea } from "@/lib/storage";
-import { useLanguage, useTexts } from "../LanguageProvider";
+import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { ModalDialog } from "@/ui/ModalDialog";
 import { shellTexts } from "../texts";
 import {

@@ -4,7 +4,7 @@
 import { ArrowLeft } from "lucide-react";
 import Link from "next/link";
 import { localeOf } from "@/i18n";
-import { useLanguage, useTexts } from "../LanguageProvider";
+import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { shellTexts } from "../texts";
 import { formatReleaseDate, releaseSections } from "./releaseNotes";
 import { ReleaseItemView } from "./ReleaseItemView";

@@ -5,7 +5,7 @@ import { useId, useState } from "react";
 import { cssFontFamily, effectiveStyle } from "@/shell/extras/displayStyle";
 import { saveDisplayStyle } from "@/shell/extras/useDisplayStyleSync";
 import { useAuth } from "@/shell/session/AuthProvider";
-import { useTexts } from "../LanguageProvider";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
 import { shellTexts } from "../texts";
 import { clampFontSize, fontFamilyOptions, fontSizeLimits } from "./styleOptions";

@@ -11,6 +11,7 @@ import {
   useState,
   type ReactNode,
 } from "react";
+import { readItem, writeItem } from "@/lib/storage";
 import {
   catalogues,
   chooseLanguage,
@@ -20,8 +21,7 @@ import {
   type LanguageCode,
   type Messages,
   type TextTable,
-} from "@/i18n";
-import { readItem, writeItem } from "@/lib/storage";
+} from "./index";
 
 /** Local-storage key of the chosen language. */
 export const LANGUAGE_STORAGE_KEY = "tavrel_language";

@@ -1,6 +1,6 @@
 import { act, render, renderHook, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { LANGUAGE_STORAGE_KEY, LanguageProvider, useLanguage } from "./LanguageProvider";
+import { LANGUAGE_STORAGE_KEY, LanguageProvider, useLanguage } from "@/i18n/LanguageProvider";
 
 function Probe() {
   const { language, messages, setLanguage } = useLanguage();
