@@ -104,6 +104,90 @@ test("a shown region greys the zoom button; pressing it clears the region and ke
   }
 });
 
+/** Shares of a PNG's pixels close to each of the named colours, decoded in `page`. */
+function colourShares(page, png, colours) {
+  return page.evaluate(
+    async ([base64, colours]) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, image.width, image.height).data;
+      const shares = {};
+      for (const [name, rgb] of Object.entries(colours)) {
+        let close = 0;
+        for (let i = 0; i < data.length; i += 4) {
+          if (rgb.every((value, channel) => Math.abs(data[i + channel] - value) <= 8)) close++;
+        }
+        shares[name] = close / (data.length / 4);
+      }
+      return shares;
+    },
+    [png.toString("base64"), colours],
+  );
+}
+
+test("the zoom button tells hover, a shown region and the selected zoom tool apart", async () => {
+  const pages = await openPages(browser.context, server.origin);
+  const { toolbox, overlay } = pages;
+  const colours = { hover: [43, 52, 66], frame: [56, 189, 248], selected: [37, 99, 235] };
+  const away = () => toolbox.mouse.move(5, 5);
+  const states = [
+    { name: "plain", enter: away, main: null },
+    { name: "hovered", enter: () => toolbox.hover("#zoom"), main: "hover" },
+    {
+      name: "region shown",
+      enter: async () => {
+        await away();
+        await overlay.evaluate(() =>
+          new BroadcastChannel("tavrel-annotation").postMessage({
+            t: "zoom",
+            rect: { x: 0.1, y: 0.1, w: 0.5, h: 0.5 },
+          }),
+        );
+        await toolbox.locator("#zoom.zoomed").waitFor();
+      },
+      main: "frame",
+    },
+    { name: "region shown, hovered", enter: () => toolbox.hover("#zoom"), main: "frame" },
+    {
+      name: "selected",
+      enter: async () => {
+        await toolbox.click("#zoom"); // removes the region
+        await toolbox.locator("#zoom:not(.zoomed)").waitFor();
+        await toolbox.waitForTimeout(450); // past the repeat guard
+        await toolbox.click("#zoom");
+        await toolbox.locator("#zoom.on").waitFor();
+        await away();
+      },
+      main: "selected",
+    },
+  ];
+  try {
+    await toolbox.bringToFront();
+    for (const { name, enter, main } of states) {
+      await enter();
+      const shares = await colourShares(
+        toolbox,
+        await toolbox.locator("#zoom").screenshot({ animations: "disabled" }),
+        colours,
+      );
+      for (const colour of Object.keys(colours)) {
+        // a state shows its own colour plainly and none of the others'
+        const shown = colour === main;
+        assert.ok(
+          shown ? shares[colour] > 0.1 : shares[colour] < 0.03,
+          `${name}: ${colour} covers ${shares[colour].toFixed(3)}`,
+        );
+      }
+    }
+  } finally {
+    await pages.close();
+  }
+});
+
 test("close posts zoom_clear, then closed, then asks the host to close", async () => {
   const pages = await openPages(browser.context, server.origin, { beforeToolbox: recordOutgoing });
   const { toolbox, spy } = pages;
