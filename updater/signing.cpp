@@ -116,7 +116,7 @@ ManifestArtifact signedArtifact(const std::string& path, const std::string& url,
 }
 
 nlohmann::ordered_json artifactJson(const ManifestArtifact& a) {
-  nlohmann::ordered_json json;
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();  // an empty entry is {}, not null
   for (const auto& [key, value] : artifactTextFields(a)) {
     if (!value->empty()) json[key] = *value;
     if (std::string_view(key) == "filetype" && a.size != 0) json["size"] = a.size;
