@@ -17,7 +17,7 @@ packages=(
   nodejs npm
   # real windows and pages in tests
   iproute2 procps xvfb xauth openbox xcompmgr xdotool x11-xserver-utils x11-utils xserver-xorg-core
-  xserver-xorg-video-dummy dbus dbus-x11 webkit2gtk-driver chromium fonts-dejavu-core
+  xserver-xorg-video-dummy dbus dbus-x11 webkit2gtk-driver chromium fonts-dejavu-core fonts-noto-cjk
   # icons, screenshots, certificates, archives
   librsvg2-bin imagemagick ca-certificates curl openssl zip unzip
 )

@@ -18,7 +18,7 @@
   const ZOOM_COLOR = "#38bdf8";
   const ZOOM_LINE = 3;
   const ZOOM_DASH = [10, 6];
-  const FONT_FAMILY = "system-ui, sans-serif";
+  const FONT_FAMILY = 'system-ui, "Noto Sans CJK JP", sans-serif';
 
   /** Sizes the canvas backing store to the viewport at the device-pixel ratio. */
   function sizeCanvas(canvas, width, height, dpr) {

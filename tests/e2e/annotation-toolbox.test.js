@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { openAnnotationApi } from "./lib/annotation-api.js";
+import { CJK_FAMILY, renderingFonts } from "./lib/annotation-fonts.js";
 import { messages, openPages, pressAndWait, waitForMessage } from "./lib/annotation-pages.js";
 import { launchBrowser } from "./lib/browser.js";
 import { startDevserve } from "./lib/devserve.js";
@@ -281,6 +282,47 @@ test("labels, tooltips and the document language follow the lang parameter", asy
     } finally {
       await pages.close();
     }
+  }
+});
+
+test("Japanese labels and the shape marks are drawn with the CJK font the pages name", async () => {
+  const pages = await openPages(browser.context, server.origin, { lang: "ja" });
+  const { toolbox, overlay } = pages;
+  const drawn = [
+    { menu: "shapes", text: '#shapes-menu [data-tool="line"] .mark' },
+    { menu: "shapes", text: '#shapes-menu [data-tool="rect"] [data-text="rect"]' },
+    { menu: "color", text: '#color-menu [data-color="#ff3b30"] .item-swatch + span' },
+    { menu: "width", text: '#width-menu [data-width="0.006"] img + span' },
+  ];
+  try {
+    const stacks = {
+      toolbox: () => toolbox.evaluate(() => getComputedStyle(document.body).fontFamily),
+      "overlay text entry": () =>
+        overlay.evaluate(() => {
+          const entry = Object.assign(document.createElement("input"), { className: "text-entry" });
+          document.body.append(entry);
+          const family = getComputedStyle(entry).fontFamily;
+          entry.remove();
+          return family;
+        }),
+    };
+    for (const [name, stackOf] of Object.entries(stacks)) {
+      const stack = await stackOf();
+      assert.ok(stack.includes(CJK_FAMILY), `${name} names the CJK font: ${stack}`);
+    }
+    await toolbox.bringToFront();
+    for (const { menu, text } of drawn) {
+      await toolbox.click(`#${menu}`);
+      const families = await renderingFonts(toolbox, text);
+      assert.ok(
+        families.length > 0 && families.every((family) => family === CJK_FAMILY),
+        `${text}: ${families}`,
+      );
+      await toolbox.keyboard.press("Escape");
+      await toolbox.locator(`#${menu}[aria-expanded="false"]`).waitFor();
+    }
+  } finally {
+    await pages.close();
   }
 });
 

@@ -2,6 +2,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { openAnnotationApi } from "./lib/annotation-api.js";
+import { CJK_FAMILY, renderingFonts } from "./lib/annotation-fonts.js";
 import { messages, waitForMessage } from "./lib/annotation-pages.js";
 import { launchBrowser } from "./lib/browser.js";
 import { startDevserve } from "./lib/devserve.js";
@@ -64,16 +65,20 @@ test("texts follow the language, and without any camera the failure is shown", a
   const cases = [
     { lang: "en", close: "Turn off camera", failed: "Could not open the camera." },
     { lang: "vi", close: "Tắt webcam", failed: "Không mở được webcam." },
-    { lang: "ja", close: "カメラをオフ", failed: "カメラを開けません。" },
+    { lang: "ja", close: "カメラをオフ", failed: "カメラを開けません。", cjk: true },
     { lang: "fr", close: "Turn off camera", failed: "Could not open the camera." },
   ];
-  for (const { lang, close, failed } of cases) {
+  for (const { lang, close, failed, cjk = false } of cases) {
     const page = await openWebcam(`camera=abc&lang=${lang}`, noCamera);
     try {
       await page.locator("#message").waitFor();
       assert.equal(await page.locator("#message").textContent(), failed, lang);
       assert.equal(await page.locator("#close").getAttribute("aria-label"), close, lang);
       assert.equal(await page.locator("#close").getAttribute("title"), close, lang);
+      const families = await renderingFonts(page, "#message");
+      assert.equal(families.includes(CJK_FAMILY), cjk, `${lang} drawn with ${families}`);
+      const stack = await page.evaluate(() => getComputedStyle(document.body).fontFamily);
+      assert.ok(stack.includes(CJK_FAMILY), `the page names the CJK font: ${stack}`);
     } finally {
       await page.close();
     }
