@@ -2,23 +2,13 @@
 
 #include <openssl/evp.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "base/text.h"
 #include "updater/error.h"
 
 namespace tavrel::updater {
-namespace {
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Plain digests go through OpenSSL (hardware-accelerated); the Ed25519ph case through
 // libsodium's pre-hash state, whose SHA-512 is what "ed25519ph" signatures cover.
@@ -28,8 +18,9 @@ struct StreamingDigest::State {
 };
 
 DigestAlgorithm digestAlgorithmFor(std::string_view digestAlgo, std::string_view signatureAlgo) {
-  const std::string name = lower(digestAlgo);
-  if (lower(signatureAlgo) == "ed25519ph") return DigestAlgorithm::sha512WithPrehash;
+  const std::string name = text::asciiLower(digestAlgo);
+  if (text::equalsIgnoringCase(signatureAlgo, "ed25519ph"))
+    return DigestAlgorithm::sha512WithPrehash;
   if (name == "sha512") return DigestAlgorithm::sha512;
   if (name.empty() || name == "sha256") return DigestAlgorithm::sha256;
   throw UpdateError("updater: unsupported digest algorithm \"" + std::string(digestAlgo) + "\"");

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 
+#include "base/text.h"
 #include "updater/base64.h"
 
 namespace tavrel::updater {
@@ -17,15 +17,10 @@ namespace {
 
 using ordered = nlohmann::ordered_json;
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
+using text::asciiLower;
 
 bool sameKey(std::string_view a, std::string_view b) {
-  return lower(a) == lower(b);
+  return text::equalsIgnoringCase(a, b);
 }
 
 // Reads a typed field: null leaves the default, any other mismatching type is an error.
@@ -57,40 +52,14 @@ ManifestArtifact readArtifact(const ordered& entry) {
   return a;
 }
 
-// Percent-escapes every byte but letters, digits and `kept`; with `spaceAsPlus` a space is "+".
-std::string percentEscape(std::string_view value, std::string_view kept, bool spaceAsPlus) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : value) {
-    if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos) {
-      out += static_cast<char>(c);
-    } else if (spaceAsPlus && c == ' ') {
-      out += '+';
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 // Escapes like a URL path segment: unreserved characters and "$&+:=@" stay as they are.
 std::string escapePathSegment(std::string_view value) {
-  return percentEscape(value, "-._~$&+:=@", false);
+  return text::percentEscape(value, "-._~$&+:=@");
 }
 
-// Escapes a query key or value: unreserved characters stay, a space becomes "+".
-std::string escapeQuery(std::string_view value) {
-  return percentEscape(value, "-._~", true);
-}
-
-std::string unescapeQuery(std::string text) {
-  std::replace(text.begin(), text.end(), '+', ' ');
-  int length = 0;
-  std::unique_ptr<char, decltype(&curl_free)> raw(
-      curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length), curl_free);
-  return raw ? std::string(raw.get(), static_cast<size_t>(length)) : text;
+// Decodes a query key or value; one with a malformed escape stays as written.
+std::string unescapeQuery(const std::string& value) {
+  return text::percentUnescape(value, true).value_or(value);
 }
 
 using CurlURL = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
@@ -161,9 +130,9 @@ std::string readTime(const std::string& text) {
 
 bool matches(std::string_view wanted, std::string_view client,
              const std::map<std::string, std::vector<std::string>>& aliases) {
-  const std::string value = lower(wanted);
-  if (value.empty() || value == lower(client)) return true;
-  const auto found = aliases.find(lower(client));
+  const std::string value = asciiLower(wanted);
+  if (value.empty() || value == asciiLower(client)) return true;
+  const auto found = aliases.find(asciiLower(client));
   return found != aliases.end() &&
          std::find(found->second.begin(), found->second.end(), value) != found->second.end();
 }
@@ -249,9 +218,9 @@ std::string manifestRequestURL(const std::string& manifestURL, const ManifestQue
   std::string encoded;
   for (const auto& [key, value] : params) {
     if (!encoded.empty()) encoded += '&';
-    encoded += escapeQuery(key);
+    encoded += text::escapeQueryComponent(key);
     encoded += '=';
-    encoded += escapeQuery(value);
+    encoded += text::escapeQueryComponent(value);
   }
   return url + "?" + encoded + fragment;
 }
@@ -366,13 +335,14 @@ ReleaseRecord makeReleaseRecord(const Manifest& manifest, const ManifestArtifact
   r.artifact.filetype = entry.filetype;
   if (r.artifact.filetype.empty()) {
     const size_t dot = r.artifact.filename.find_last_of('.');
-    if (dot != std::string::npos) r.artifact.filetype = lower(r.artifact.filename.substr(dot + 1));
+    if (dot != std::string::npos)
+      r.artifact.filetype = asciiLower(r.artifact.filename.substr(dot + 1));
   }
   r.artifact.size = entry.size;
   r.artifact.platform = platform;
   r.artifact.arch = arch;
   if (!entry.digest.empty() || !entry.signature.empty()) {
-    Verification v{lower(entry.digestAlgo), "", lower(entry.signatureAlgo), ""};
+    Verification v{asciiLower(entry.digestAlgo), "", asciiLower(entry.signatureAlgo), ""};
     if (!entry.digest.empty()) {
       const auto digest = decodeBase64(entry.digest);
       if (!digest) throw std::runtime_error("digest is not valid Base64");

@@ -3,14 +3,13 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "updater/error.h"
 
 namespace tavrel::updater {
@@ -129,9 +128,7 @@ void copyData(archive* in, archive* out, const std::string& name) {
 }  // namespace
 
 ArchiveKind archiveKindOf(std::string_view filename) {
-  std::string name(filename);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string name = text::asciiLower(filename);
   if (endsWith(name, ".zip")) return ArchiveKind::zip;
   if (endsWith(name, ".tar.gz") || endsWith(name, ".tgz")) return ArchiveKind::tarGzip;
   return ArchiveKind::none;

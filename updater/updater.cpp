@@ -8,6 +8,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "base/text.h"
 #include "updater/digest.h"
 #include "updater/events.h"
 #include "updater/installer.h"
@@ -176,11 +177,8 @@ std::optional<ReleaseRecord> Updater::Impl::lookUp(Deadline deadline) {
                       " is newer than supported version " + std::to_string(supportedSchemaVersion));
   }
   if (manifest.version.empty()) throw sourceError("manifest missing version");
-  auto lower = [](std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  };
-  if (!channel.empty() && !manifest.channel.empty() && lower(channel) != lower(manifest.channel)) {
+  if (!channel.empty() && !manifest.channel.empty() &&
+      !text::equalsIgnoringCase(channel, manifest.channel)) {
     return std::nullopt;
   }
   if (!isNewerVersion(manifest.version, version)) return std::nullopt;
