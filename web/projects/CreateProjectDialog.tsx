@@ -8,6 +8,7 @@ import { ModalDialog } from "@/ui/ModalDialog";
 import { projectCategories, type ProjectCategory } from "./projectModel";
 import type { ProjectTexts } from "./texts";
 import { useUserSearch } from "./useUserSearch";
+import { buttonClass } from "@/ui/Button";
 
 /** Properties of the creation dialog. */
 export type CreateProjectDialogProps = {
@@ -18,7 +19,7 @@ export type CreateProjectDialogProps = {
 };
 
 const inputClass =
-  "w-full rounded-control border border-border bg-surface px-3 py-2 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none";
+  "w-full rounded-control border border-border bg-surface px-3 py-2 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500";
 
 /** "Create project": name, description, category chips and members found by search. */
 export function CreateProjectDialog({ texts, onClose, onCreated }: CreateProjectDialogProps) {
@@ -135,7 +136,7 @@ export function CreateProjectDialog({ texts, onClose, onCreated }: CreateProject
                     type="button"
                     aria-label={texts.removeMember(member.name || member.email || "")}
                     onClick={() => setMembers((list) => list.filter((m) => m.id !== member.id))}
-                    className="rounded-full p-0.5 hover:bg-brand-100 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none dark:hover:bg-brand-800"
+                    className="rounded-full p-0.5 hover:bg-brand-100 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 dark:hover:bg-brand-800"
                   >
                     <X aria-hidden="true" className="size-3" />
                   </button>
@@ -190,7 +191,7 @@ export function CreateProjectDialog({ texts, onClose, onCreated }: CreateProject
             type="button"
             onClick={() => submit("draft")}
             disabled={name.trim() === "" || saving !== null}
-            className="rounded-control border border-border px-4 py-2 font-medium hover:bg-surface-muted focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none disabled:opacity-50"
+            className={buttonClass("secondary")}
           >
             {saving === "draft" ? (
               <Loader2 aria-hidden="true" className="inline size-4 animate-spin" />
@@ -200,7 +201,7 @@ export function CreateProjectDialog({ texts, onClose, onCreated }: CreateProject
           <button
             type="submit"
             disabled={name.trim() === "" || saving !== null}
-            className="rounded-control bg-brand-600 px-4 py-2 font-medium text-white hover:bg-brand-700 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:ring-offset-2 focus-visible:outline-none disabled:opacity-50"
+            className={buttonClass("primary")}
           >
             {saving === "planning" ? (
               <Loader2 aria-hidden="true" className="inline size-4 animate-spin" />

@@ -84,7 +84,7 @@ export function ProjectCard({ project, layout, viewerId, language, texts }: Proj
     project.owner_id === viewerId ? profileHref() : publicProfileHref(project.owner_id);
   const shownMembers = members.slice(0, layout === "grid" ? 4 : 2);
   const linkClass =
-    "relative z-10 rounded-control hover:underline focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none";
+    "relative z-10 rounded-control hover:underline focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500";
 
   return (
     <article

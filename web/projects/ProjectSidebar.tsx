@@ -23,7 +23,7 @@ export function ProjectSidebar({ texts, value, showCompany, onChange }: ProjectS
         type="button"
         aria-pressed={value === filter}
         onClick={() => onChange(filter)}
-        className={`w-full rounded-control px-3 py-2 text-left focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none ${
+        className={`w-full rounded-control px-3 py-2 text-left focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 ${
           value === filter
             ? "bg-brand-50 font-semibold text-brand-700 dark:bg-brand-900 dark:text-brand-100"
             : "text-text hover:bg-surface-muted"

@@ -40,6 +40,7 @@ import { dashboardQuery, listCacheKey } from "./projectQuery";
 import { ProjectSidebar } from "./ProjectSidebar";
 import { projectTexts, type ProjectTexts } from "./texts";
 import { useProjectList } from "./useProjectList";
+import { buttonClass } from "@/ui/Button";
 
 /** The project dashboard ("dashboard") or the list of every project ("projects"). */
 export function ProjectsView({ mode }: { mode: ProjectPageMode }) {
@@ -237,7 +238,7 @@ type ToolbarProps = {
 };
 
 const controlClass =
-  "rounded-control border border-border bg-surface px-3 py-2 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none";
+  "rounded-control border border-border bg-surface px-3 py-2 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500";
 
 function Toolbar({ texts, state, viewMode, projects, onChange, onView, onCreate }: ToolbarProps) {
   const planning = projects.filter((p) => normaliseStatus(p.status) === "planning").length;
@@ -283,7 +284,7 @@ function Toolbar({ texts, state, viewMode, projects, onChange, onView, onCreate 
                 aria-label={value === "grid" ? texts.grid : texts.list}
                 title={value === "grid" ? texts.grid : texts.list}
                 onClick={() => onView(value)}
-                className={`p-2 first:rounded-l-control last:rounded-r-control focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none ${
+                className={`p-2 first:rounded-l-control last:rounded-r-control focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 ${
                   viewMode === value ? "bg-brand-600 text-white" : "hover:bg-surface-muted"
                 }`}
               >
@@ -292,11 +293,7 @@ function Toolbar({ texts, state, viewMode, projects, onChange, onView, onCreate 
             );
           })}
         </div>
-        <button
-          type="button"
-          onClick={onCreate}
-          className="inline-flex items-center gap-2 rounded-control bg-brand-600 px-4 py-2 font-medium text-white hover:bg-brand-700 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:ring-offset-2 focus-visible:outline-none"
-        >
+        <button type="button" onClick={onCreate} className={buttonClass("primary")}>
           <Plus aria-hidden="true" className="size-4" />
           {texts.newProject}
         </button>

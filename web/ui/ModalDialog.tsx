@@ -5,6 +5,7 @@
 import { X } from "lucide-react";
 import { useEffect, useId, useRef, type ReactNode } from "react";
 import { useModalLayer } from "./useModalLayer";
+import { buttonClass } from "./Button";
 
 /** Props of `ModalDialog`. */
 export type ModalDialogProps = {
@@ -110,18 +111,10 @@ export function DialogActions({
         </p>
       ) : null}
       <div className="flex justify-end gap-2">
-        <button
-          type="button"
-          onClick={onDismiss}
-          className="rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
-        >
+        <button type="button" onClick={onDismiss} className={buttonClass("secondary")}>
           {dismissLabel}
         </button>
-        <button
-          type="submit"
-          disabled={busy}
-          className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 disabled:opacity-60 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
-        >
+        <button type="submit" disabled={busy} className={buttonClass("primary")}>
           {submitLabel}
         </button>
       </div>

@@ -90,7 +90,7 @@ function UpdateCheckButton({ inMeeting, compact = false }: UpdateButtonProps) {
         title={label}
         aria-label={label}
         aria-busy={checking}
-        className={`relative inline-flex items-center justify-center rounded-control text-muted hover:bg-surface-muted hover:text-text focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none ${compact ? "size-7" : "size-9"}`}
+        className={`relative inline-flex items-center justify-center rounded-control text-muted hover:bg-surface-muted hover:text-text focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 ${compact ? "size-7" : "size-9"}`}
       >
         {checking ? (
           <Loader2 aria-hidden="true" className="size-4 animate-spin" />

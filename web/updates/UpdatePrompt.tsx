@@ -19,6 +19,7 @@ import { updateTexts } from "./texts";
 import { callUpdateApi } from "./updateApi";
 import { updateDefaults } from "./updateDefaults";
 import { onUpdateReady } from "./updateReadyEvents";
+import { buttonClass } from "@/ui/Button";
 
 /** Properties of the update dialog. */
 export type UpdatePromptProps = {
@@ -170,7 +171,7 @@ function UpdateDialog({ inMeeting }: UpdatePromptProps) {
               type="button"
               onClick={postpone}
               disabled={state.updating}
-              className="rounded-control border border-border px-4 py-2 font-medium hover:bg-surface-muted focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none disabled:opacity-50"
+              className={buttonClass("secondary")}
             >
               {texts.later}
             </button>
@@ -181,7 +182,7 @@ function UpdateDialog({ inMeeting }: UpdatePromptProps) {
             onClick={restart}
             disabled={state.updating}
             aria-busy={state.updating}
-            className="inline-flex items-center gap-2 rounded-control bg-brand-600 px-4 py-2 font-medium text-white hover:bg-brand-700 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:ring-offset-2 focus-visible:outline-none disabled:opacity-70"
+            className={buttonClass("primary")}
           >
             {state.updating && <Loader2 aria-hidden="true" className="size-4 animate-spin" />}
             {state.updating ? texts.status.updating : texts.updateNow}

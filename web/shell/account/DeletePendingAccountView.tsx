@@ -9,7 +9,7 @@ import { catalogues } from "@/i18n";
 import { accountErrorMessage } from "./accountErrors";
 import { deletedAccountLoginHref, hasEmptyField } from "./accountForms";
 import { AuthCard } from "./AuthCard";
-import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
+import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
 

@@ -6,7 +6,7 @@ import { useState, type FormEvent } from "react";
 import { postForgotPassword } from "@/api/auth";
 import { catalogues } from "@/i18n";
 import { AuthCard } from "./AuthCard";
-import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
+import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
 

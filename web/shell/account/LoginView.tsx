@@ -9,7 +9,7 @@ import { useAuth } from "@/shell/session/AuthProvider";
 import { signInError, type SignInError } from "./accountErrors";
 import { deletePendingAccountHref, hasEmptyField, withNextPage } from "./accountForms";
 import { AuthCard } from "./AuthCard";
-import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
+import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
 

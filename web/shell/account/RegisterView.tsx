@@ -14,7 +14,7 @@ import {
   withNextPage,
 } from "./accountForms";
 import { AuthCard } from "./AuthCard";
-import { FormMessage, linkClass, SubmitButton, TextField } from "./FormControls";
+import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
 

@@ -10,13 +10,11 @@ import { catalogues } from "@/i18n";
 import { accountErrorText } from "@/shell/account/accountErrors";
 import { hasEmptyField } from "@/shell/account/accountForms";
 import { AuthCard } from "@/shell/account/AuthCard";
-import { FormMessage, SubmitButton, TextField } from "@/shell/account/FormControls";
+import { buttonClass } from "@/ui/Button";
+import { FormMessage, SubmitButton, TextField } from "@/ui/FormControls";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { extensionTexts as texts } from "./extensionTexts";
 import { deniedRedirect, isRedirectForRequest, parseExtensionRequest } from "./extensionRequest";
-
-const secondaryButton =
-  "w-full rounded-control border border-border px-4 py-2.5 text-lead font-medium hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500";
 
 /** The consent page. */
 export function ExtensionAuthorizeView() {
@@ -111,7 +109,7 @@ export function ExtensionAuthorizeView() {
         <SubmitButton label={texts.allow} busyLabel={texts.working} busy={busy} />
         <button
           type="button"
-          className={secondaryButton}
+          className={buttonClass("secondary", "large", "w-full")}
           onClick={() => {
             setUseOther(!useOther);
             setError(null);
@@ -121,7 +119,7 @@ export function ExtensionAuthorizeView() {
         </button>
         <button
           type="button"
-          className={secondaryButton}
+          className={buttonClass("secondary", "large", "w-full")}
           onClick={() => window.location.assign(deniedRedirect(request))}
         >
           {texts.cancel}

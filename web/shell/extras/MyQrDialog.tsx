@@ -14,6 +14,7 @@ import { useLanguage } from "@/i18n/LanguageProvider";
 import { ModalDialog } from "@/ui/ModalDialog";
 import { codeLifetimeMs, qrDefaults, qrImageUrl, secondsLeft } from "./qrCode";
 import { qrTexts } from "./texts";
+import { buttonClass } from "@/ui/Button";
 
 type QrView =
   | { kind: "loading" }
@@ -120,14 +121,14 @@ export function MyQrDialog({ open, onClose }: MyQrDialogProps) {
             <button
               type="button"
               onClick={() => void answer(view.request, "reject")}
-              className="rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
+              className={buttonClass("secondary")}
             >
               {texts.reject}
             </button>
             <button
               type="button"
               onClick={() => void answer(view.request, "approve")}
-              className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
+              className={buttonClass("primary")}
             >
               {texts.allow}
             </button>
@@ -158,7 +159,7 @@ export function MyQrDialog({ open, onClose }: MyQrDialogProps) {
           <button
             type="button"
             onClick={() => void createCode()}
-            className="inline-flex items-center gap-2 rounded-control border border-border px-4 py-2 text-body hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
+            className={buttonClass("secondary")}
           >
             <RefreshCw size={16} aria-hidden />
             {texts.regenerate}

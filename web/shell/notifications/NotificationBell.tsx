@@ -106,7 +106,7 @@ export function NotificationBell({ open: openProp, onOpenChange }: NotificationB
         aria-haspopup="true"
         aria-expanded={open}
         aria-controls={open ? menuId : undefined}
-        className="relative inline-flex size-9 items-center justify-center rounded-control text-muted hover:bg-surface-muted hover:text-text focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none"
+        className="relative inline-flex size-9 items-center justify-center rounded-control text-muted hover:bg-surface-muted hover:text-text focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
       >
         <Bell aria-hidden="true" className="size-5" />
         {badge && (

@@ -42,7 +42,7 @@ export function NotificationMenu(props: NotificationMenuProps) {
               type="button"
               role="menuitem"
               onClick={props.onMarkAllRead}
-              className="rounded-control px-2 py-1 font-medium text-brand-600 hover:bg-brand-50 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none dark:text-brand-300 dark:hover:bg-brand-900"
+              className="rounded-control px-2 py-1 font-medium text-brand-600 hover:bg-brand-50 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 dark:text-brand-300 dark:hover:bg-brand-900"
             >
               {texts.markRead}
             </button>

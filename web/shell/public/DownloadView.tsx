@@ -4,6 +4,7 @@ import { Download } from "lucide-react";
 import { buildSettings } from "@/lib/config";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { downloadTexts } from "./downloadTexts";
+import { Button, buttonClass } from "@/ui/Button";
 
 /** Properties of the download page; the addresses default to the build settings. */
 export type DownloadViewProps = {
@@ -21,8 +22,6 @@ export function DownloadView({
     { name: texts.windows, icon: "/download/windows.png", url: windowsUrl },
     { name: texts.macos, icon: "/download/macos.png", url: macosUrl },
   ];
-  const buttonClass =
-    "inline-flex w-full items-center justify-center gap-2 rounded-control px-4 py-2 font-medium";
   return (
     <main className="flex min-h-dvh flex-col items-center justify-center gap-8 px-5 py-10 text-center">
       <img src="/tavrel-logo.png" alt="Tavrel" width={96} height={96} className="rounded-card" />
@@ -39,21 +38,14 @@ export function DownloadView({
             <img src={platform.icon} alt="" width={64} height={64} />
             <h2 className="font-display text-title font-semibold">{platform.name}</h2>
             {platform.url ? (
-              <a
-                href={platform.url}
-                className={`${buttonClass} bg-brand-600 text-white hover:bg-brand-700 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:ring-offset-2 focus-visible:outline-none`}
-              >
+              <a href={platform.url} className={buttonClass("primary", "regular", "w-full")}>
                 <Download aria-hidden="true" className="size-4" />
                 {texts.download}
               </a>
             ) : (
-              <button
-                type="button"
-                disabled
-                className={`${buttonClass} bg-surface-muted text-muted`}
-              >
+              <Button disabled className="w-full">
                 {texts.unavailable}
-              </button>
+              </Button>
             )}
           </li>
         ))}

@@ -37,7 +37,7 @@ function PrivacyPolicyPage() {
       <div className="flex flex-wrap items-center justify-between gap-3">
         <Link
           href={back}
-          className="inline-flex items-center gap-2 rounded-control px-2 py-1 font-medium text-brand-600 hover:bg-brand-50 focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none dark:text-brand-300 dark:hover:bg-brand-900"
+          className="inline-flex items-center gap-2 rounded-control px-2 py-1 font-medium text-brand-600 hover:bg-brand-50 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 dark:text-brand-300 dark:hover:bg-brand-900"
         >
           <ArrowLeft aria-hidden="true" className="size-4" />
           {policy.back}
@@ -49,7 +49,7 @@ function PrivacyPolicyPage() {
               type="button"
               aria-pressed={code === language}
               onClick={() => setChosen(code)}
-              className={`rounded-control px-3 py-1 text-caption focus-visible:ring-2 focus-visible:ring-brand-500 focus-visible:outline-none ${
+              className={`rounded-control px-3 py-1 text-caption focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 ${
                 code === language
                   ? "bg-brand-600 text-white"
                   : "border border-border hover:bg-surface-muted"

@@ -17,6 +17,7 @@ import {
 } from "./releaseNotes";
 import { ReleaseItemView } from "./ReleaseItemView";
 import { releases } from "./releases";
+import { buttonClass } from "@/ui/Button";
 
 /** Opens the dialog when the signed-in user has not yet seen this version's notes. */
 export function ReleaseNotesDialog({ signedIn }: { signedIn: boolean }) {
@@ -69,11 +70,7 @@ export function ReleaseNotesDialog({ signedIn }: { signedIn: boolean }) {
         ))}
       </ul>
       <div className="mt-5 flex justify-end">
-        <button
-          type="button"
-          onClick={close}
-          className="rounded-control bg-brand-600 px-4 py-2 text-body font-medium text-white hover:bg-brand-700 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
-        >
+        <button type="button" onClick={close} className={buttonClass("primary")}>
           {texts.gotIt}
         </button>
       </div>

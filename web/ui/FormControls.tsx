@@ -1,5 +1,6 @@
-// The few form pieces the account pages share, so that every page looks and behaves alike.
+// The form pieces every form shares, so that every page looks and behaves alike.
 import type { InputHTMLAttributes, ReactNode } from "react";
+import { buttonClass, focusRing } from "./Button";
 
 /** Props of `TextField`. */
 export type TextFieldProps = InputHTMLAttributes<HTMLInputElement> & {
@@ -25,26 +26,24 @@ export function TextField({ label, id, className, ...input }: TextFieldProps) {
   );
 }
 
-/** The form's main button; shows `busyLabel` while the request runs. */
+/** The form's main button, full width; shows `busyLabel` while the request runs. */
 export function SubmitButton({
   label,
   busyLabel,
   busy,
-  tone = "brand",
+  tone = "primary",
 }: {
   label: string;
   busyLabel: string;
   busy: boolean;
-  tone?: "brand" | "danger";
+  tone?: "primary" | "danger";
 }) {
-  const colours =
-    tone === "danger" ? "bg-danger hover:bg-danger/90" : "bg-brand-600 hover:bg-brand-700";
   return (
     <button
       type="submit"
       disabled={busy}
       aria-busy={busy}
-      className={`w-full rounded-control px-4 py-2.5 text-lead font-semibold text-white transition focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500 disabled:cursor-wait disabled:opacity-70 ${colours}`}
+      className={buttonClass(tone, "large", "w-full")}
     >
       {busy ? busyLabel : label}
     </button>
@@ -74,5 +73,4 @@ export function FormMessage({
 }
 
 /** Classes of inline links on the account pages. */
-export const linkClass =
-  "font-medium text-brand-600 underline-offset-2 hover:underline focus-visible:rounded-sm focus-visible:outline-2 focus-visible:outline-brand-500 dark:text-brand-300";
+export const linkClass = `font-medium text-brand-600 underline-offset-2 hover:underline focus-visible:rounded-sm ${focusRing} dark:text-brand-300`;
