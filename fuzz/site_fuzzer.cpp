@@ -155,6 +155,8 @@ void checkBody(const http::Response& response, const http::Request& request) {
   checkMultipart(body, type);
 }
 
+// The longest chain of redirects the file server may answer ("/index.html/" leads to
+// "../index.html", which leads to "./"); a longer one goes round.
 constexpr int maxRedirects = 3;
 
 // The path a relative redirect leads to, read the server's way (lexically cleaned).
@@ -166,8 +168,9 @@ std::string followedPath(std::string_view requestPath, std::string_view target) 
   return next;
 }
 
+// Checks a redirect and, while `hopsLeft` allows, follows it to the end of its chain.
 void checkRedirect(const http::Handler& handler, const http::Response& response,
-                   const http::Request& request, bool follow) {
+                   const http::Request& request, int hopsLeft) {
   const std::string location = response.headers().get("Location");
   check(!location.empty(), "a redirect names its Location");
   check(response.body().empty(), "a redirect has no body");
@@ -181,21 +184,14 @@ void checkRedirect(const http::Handler& handler, const http::Response& response,
   const std::string_view firstSegment = target.substr(0, target.find_first_of("/?#"));
   check(firstSegment.find(':') == std::string_view::npos,
         "a redirect's first segment cannot read as a URL scheme");
-  if (!follow) return;
-  // A redirect may lead to another ("/index.html/" to "../index.html" to "./"), never round.
+  if (hopsLeft == 0) return;
   http::Request next = request;
   next.path = followedPath(request.path, target);
-  for (int hop = 0; hop < maxRedirects; ++hop) {
-    http::Response again;
-    handler(again, next);
-    if (again.status() != 301) return;
-    const std::string further = again.headers().get("Location");
-    const std::string query = request.rawQuery.empty() ? "" : "?" + request.rawQuery;
-    check(further.ends_with(query), "a redirect keeps the query");
-    next.path =
-        followedPath(next.path, std::string_view(further).substr(0, further.size() - query.size()));
-  }
-  check(false, "redirects end within " + std::to_string(maxRedirects) + " steps");
+  http::Response again;
+  handler(again, next);
+  if (again.status() != 301) return;
+  check(hopsLeft > 1, "redirects end within " + std::to_string(maxRedirects) + " steps");
+  checkRedirect(handler, again, next, hopsLeft - 1);
 }
 
 void checkAnswer(const http::Handler& handler, const http::Request& request, bool isSite) {
@@ -212,7 +208,9 @@ void checkAnswer(const http::Handler& handler, const http::Request& request, boo
       checkBody(response, request);
       return;
     case 301:
-      checkRedirect(handler, response, request, !isSite);
+      // The site asks the file server for folders without their slash, so a folder whose
+      // name has a dot redirects to itself there; only the file server's chains are followed.
+      checkRedirect(handler, response, request, isSite ? 0 : maxRedirects);
       return;
     case 404:
       if (isSite) {
