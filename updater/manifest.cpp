@@ -72,6 +72,16 @@ std::string part(CURLU* url, CURLUPart which, unsigned flags = 0) {
   return out;
 }
 
+// True when `bytes` are UTF-8 text, as the JSON writer requires.
+bool isText(const std::string& bytes) {
+  try {
+    nlohmann::json(bytes).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
 // The number in the `width` digits at `at`; none when one of them is not a digit.
 std::optional<int> digitsAt(std::string_view text, size_t at, size_t width) {
   if (at + width > text.size()) return std::nullopt;
@@ -262,9 +272,14 @@ std::string resolveArtifactURL(const std::string& base, const std::string& refer
 std::string lastPathSegment(const std::string& url) {
   CurlURL parsed(curl_url(), curl_url_cleanup);
   if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
-  const std::string path = part(parsed.get(), CURLUPART_PATH, CURLU_URLDECODE);
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  const auto last = [](const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  };
+  const std::string decoded = last(part(parsed.get(), CURLUPART_PATH, CURLU_URLDECODE));
+  // The name travels in the release record, which is JSON and holds text only: escapes that
+  // decode to bytes that are not UTF-8 (such as "%FF") stay as written.
+  return isText(decoded) ? decoded : last(part(parsed.get(), CURLUPART_PATH));
 }
 
 std::string ReleaseRecord::artifactURL() const {

@@ -181,6 +181,22 @@ TEST(ManifestFormat, RefusesNumbersOutOfRange) {
   EXPECT_EQ(largest.artifacts.at(0).size, INT64_MAX);
 }
 
+// Proves the staging name taken from the URL is text, so the record always has a JSON form: an
+// escape that decodes to bytes that are not UTF-8 stays as written.
+TEST(ReleaseRecordForm, NamesTheArtefactWithTextOnly) {
+  const Manifest m = parseManifest(R"({"version":"2.0.0"})");
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://u.test/d/%FF.zip", "%FF.zip"},
+      {"https://u.test/d/Tavrel%20%E6%97%A5.zip?x=%FF", "Tavrel \xE6\x97\xA5.zip"},
+      {"https://u.test/d/a%C3.tar.gz", "a%C3.tar.gz"},
+  };
+  for (const auto& [url, filename] : cases) {
+    const ReleaseRecord r = makeReleaseRecord(m, {}, url, "linux", "amd64", "endpoint");
+    EXPECT_EQ(r.artifact.filename, filename) << url;
+    EXPECT_NO_THROW(r.toJson().dump()) << url;
+  }
+}
+
 // Proves bad verification fields of an entry are refused when the record is built.
 TEST(ReleaseRecordForm, RefusesBadVerificationFields) {
   const Manifest m = parseManifest(R"({"version":"1.1.0"})");
