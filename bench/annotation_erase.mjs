@@ -1,11 +1,9 @@
 // One eraser hit test against 10,000 committed pen strokes of 50 points, in Node.
 // Run: node bench/annotation_erase.mjs
-import { createRequire } from "node:module";
 import { performance } from "node:perf_hooks";
+import * as A from "../assets/annotation/engine.js";
 import { median, penStrokes } from "./annotation_strokes.mjs";
 
-createRequire(import.meta.url)("../assets/annotation/engine.js");
-const A = globalThis.TavrelAnnotation;
 const TARGET_MS = 2;
 const RUNS = 200;
 

@@ -16,6 +16,7 @@ const { chromium } = createRequire(new URL("../tests/e2e/package.json", import.m
 const asset = (name) => fileURLToPath(new URL(`../assets/annotation/${name}`, import.meta.url));
 const TARGET_MS = 16.7;
 const RUNS = 7;
+const ORIGIN = "http://annotation.bench";
 
 const profile = await mkdtemp(join(tmpdir(), "tavrel-bench-"));
 const context = await chromium.launchPersistentContext(profile, {
@@ -33,18 +34,25 @@ const context = await chromium.launchPersistentContext(profile, {
 });
 let wrong = 0;
 try {
+  // The engine and renderer are modules that import each other: a made-up origin serves them.
+  await context.route(`${ORIGIN}/**`, (route) => {
+    const name = new URL(route.request().url()).pathname.slice(1);
+    if (name === "") {
+      return route.fulfill({
+        contentType: "text/html",
+        body: '<canvas id="board" style="position:fixed;inset:0;width:100%;height:100%"></canvas>',
+      });
+    }
+    return route.fulfill({ contentType: "text/javascript", path: asset(name) });
+  });
   const page = await context.newPage();
-  await page.setContent(
-    '<canvas id="board" style="position:fixed;inset:0;width:100%;height:100%"></canvas>',
-  );
-  await page.addScriptTag({ path: asset("engine.js") });
-  await page.addScriptTag({ path: asset("renderer.js") });
+  await page.goto(`${ORIGIN}/`);
   for (const count of [1_000, 5_000]) {
     const strokes = penStrokes(count);
     const result = await page.evaluate(
-      ({ strokes, runs }) => {
-        const A = TavrelAnnotation;
-        const R = TavrelAnnotationRenderer;
+      async ({ strokes, runs }) => {
+        const A = await import("/engine.js");
+        const R = await import("/renderer.js");
         const canvas = document.getElementById("board");
         const ctx = canvas.getContext("2d");
         const W = window.innerWidth;

@@ -1,6 +1,7 @@
 // Manual check of the drawing tools without a meeting: open them, preview a screen capture (the
 // drawing shows, the toolbox does not) and log every message on the annotation channel.
 import { annotationRequest } from "./api.js";
+import { openChannel } from "./channel.js";
 
 const preview = document.getElementById("preview");
 const logArea = document.getElementById("log");
@@ -39,6 +40,6 @@ document.getElementById("stop").addEventListener("click", () => {
   annotationRequest("close").catch((error) => console.warn("close failed", error));
 });
 
-new BroadcastChannel("tavrel-annotation").addEventListener("message", ({ data }) => {
+openChannel().addEventListener("message", ({ data }) => {
   log(`bus: ${JSON.stringify(data)}`);
 });

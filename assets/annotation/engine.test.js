@@ -1,9 +1,7 @@
 // The board model in Node: history, shape building, hit tests, zoom rectangle and laser trail.
-const test = require("node:test");
-const assert = require("node:assert/strict");
-
-require("./engine.js");
-const A = globalThis.TavrelAnnotation;
+import assert from "node:assert/strict";
+import test from "node:test";
+import * as A from "./engine.js";
 
 const pen = { tool: "pen", color: "#ff3b30", width: 0.006 };
 const styleOf = (tool) => ({ ...pen, tool });
@@ -17,7 +15,7 @@ function draw(board, tool, points, text) {
   return shape;
 }
 
-test("publishes eleven operations and the named constants", () => {
+test("exports eleven operations and the named constants", () => {
   const operations = Object.keys(A).filter((key) => typeof A[key] === "function");
   assert.deepEqual(operations.sort(), [
     "clear",

@@ -1,17 +1,17 @@
 // The drawing overlay: pointer input becomes shapes, laser trails, erasures and zoom regions on
 // one full-window canvas. The toolbox owns the tool state and steers this page over the
 // annotation channel; this page owns the drawing and reports its undo state back.
+import { DEFAULT_STYLE, TYPE, message, openChannel } from "./channel.js";
+import * as A from "./engine.js";
+import { paintScene, sizeCanvas } from "./renderer.js";
 import { textEntryAction } from "./text-entry-keys.js";
-
-const A = TavrelAnnotation;
-const R = TavrelAnnotationRenderer;
 
 const canvas = document.getElementById("board");
 const ctx = canvas.getContext("2d");
-const channel = new BroadcastChannel("tavrel-annotation");
+const channel = openChannel();
 
 const board = A.createBoard();
-let style = { tool: "pen", color: "#ff3b30", width: 0.006 };
+let style = DEFAULT_STYLE;
 let draft = null;
 let trail = [];
 let zoomFrame = null;
@@ -24,11 +24,11 @@ function size() {
   W = window.innerWidth;
   H = window.innerHeight;
   dpr = window.devicePixelRatio || 1;
-  R.sizeCanvas(canvas, W, H, dpr);
+  sizeCanvas(canvas, W, H, dpr);
 }
 
 function paint() {
-  R.paintScene(ctx, {
+  paintScene(ctx, {
     W,
     H,
     dpr,
@@ -42,11 +42,7 @@ function paint() {
 }
 
 function postHistory() {
-  channel.postMessage({
-    t: "history",
-    canUndo: board.past.length > 0,
-    canRedo: board.future.length > 0,
-  });
+  channel.postMessage(message.history(board.past.length > 0, board.future.length > 0));
 }
 
 function pointOf(event) {
@@ -160,7 +156,7 @@ canvas.addEventListener("pointerup", () => {
     const rect = A.zoomRect(shape.points[0], shape.points[1], W / H);
     if (rect) {
       zoomFrame = rect;
-      channel.postMessage({ t: "zoom", rect });
+      channel.postMessage(message.zoom(rect));
     }
   } else if (A.meaningful(shape)) {
     A.commit(board, shape);
@@ -189,30 +185,30 @@ window.addEventListener("keydown", (event) => {
     postHistory();
     paint();
   } else if (event.key === "Escape") {
-    channel.postMessage({ t: "drawing", on: false });
+    channel.postMessage(message.drawing(false));
   } else if (!command && !event.altKey) {
-    channel.postMessage({ t: "key", code: event.code });
+    channel.postMessage(message.key(event.code));
   }
 });
 
 channel.addEventListener("message", ({ data }) => {
   switch (data?.t) {
-    case "style":
+    case TYPE.style:
       style = { tool: data.tool, color: data.color, width: data.width };
       break;
-    case "undo":
+    case TYPE.undo:
       A.undo(board);
       postHistory();
       break;
-    case "redo":
+    case TYPE.redo:
       A.redo(board);
       postHistory();
       break;
-    case "clear":
+    case TYPE.clear:
       A.clear(board);
       postHistory();
       break;
-    case "zoom_clear":
+    case TYPE.zoomClear:
       zoomFrame = null;
       break;
   }

@@ -1,6 +1,7 @@
 // The floating toolbox: owns the tool, colour and width, sends them to the overlay over the
 // annotation channel, and switches drawing on and off through the local annotation API.
 import { annotationRequest, annotationState } from "./api.js";
+import { DEFAULT_STYLE, TYPE, message, openChannel } from "./channel.js";
 import { loadShellRuntime } from "./shell-runtime.js";
 import { pickLanguage, textsFor } from "./toolbox-text.js";
 import { createWindowFitter } from "./window-fit.js";
@@ -49,9 +50,9 @@ const MENU_GAP = 4;
 
 const language = pickLanguage(new URLSearchParams(location.search).get("lang"));
 const text = textsFor(language);
-const channel = new BroadcastChannel("tavrel-annotation");
+const channel = openChannel();
 
-const style = { tool: "pen", color: COLORS[0], width: 0.006 };
+const style = { ...DEFAULT_STYLE };
 let drawing = false;
 let zoomed = false;
 let lastZoomClick = -Infinity;
@@ -101,12 +102,12 @@ function span(className, content) {
   return element;
 }
 
-function post(message) {
-  channel.postMessage(message);
+function post(built) {
+  channel.postMessage(built);
 }
 
 function postStyle() {
-  post({ t: "style", ...style });
+  post(message.style(style));
 }
 
 // --- texts and menus built at start-up ---
@@ -209,7 +210,7 @@ function pressZoom() {
   const zoomSelected = drawing && style.tool === "zoom";
   if (zoomSelected || zoomed) {
     zoomed = false;
-    post({ t: "zoom_clear" });
+    post(message.zoomClear());
     refresh();
     if (zoomSelected) setDrawing(false);
     return;
@@ -246,8 +247,8 @@ async function moveToScreen(index) {
 }
 
 function closeTools() {
-  post({ t: "zoom_clear" });
-  post({ t: "closed" });
+  post(message.zoomClear());
+  post(message.closed());
   annotationRequest("close").catch((error) => console.warn("annotation close failed", error));
 }
 
@@ -366,9 +367,9 @@ function attachHandlers() {
   for (const element of document.querySelectorAll("[data-tool]")) {
     element.addEventListener("click", () => chooseTool(element.dataset.tool));
   }
-  $("undo").addEventListener("click", () => post({ t: "undo" }));
-  $("redo").addEventListener("click", () => post({ t: "redo" }));
-  $("clear").addEventListener("click", () => post({ t: "clear" }));
+  $("undo").addEventListener("click", () => post(message.undo()));
+  $("redo").addEventListener("click", () => post(message.redo()));
+  $("clear").addEventListener("click", () => post(message.clear()));
   $("close").addEventListener("click", closeTools);
   for (const menu of menus) {
     const opener = document.querySelector(`[popovertarget="${menu.id}"]`);
@@ -383,18 +384,18 @@ function attachHandlers() {
   window.addEventListener("keydown", onKeyDown);
   channel.addEventListener("message", ({ data }) => {
     switch (data?.t) {
-      case "history":
+      case TYPE.history:
         $("undo").disabled = data.canUndo !== true;
         $("redo").disabled = data.canRedo !== true;
         break;
-      case "drawing":
+      case TYPE.drawing:
         if (data.on === false) setDrawing(false);
         break;
-      case "zoom":
+      case TYPE.zoom:
         zoomed = true;
         refresh();
         break;
-      case "key":
+      case TYPE.key:
         runShortcut(data.code);
         break;
     }

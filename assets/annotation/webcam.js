@@ -1,6 +1,7 @@
 // The webcam bubble: the meeting's camera filling a small floating window that the user can
 // drag, resize from its edges and turn off.
 import { annotationRequest } from "./api.js";
+import { message, openChannel } from "./channel.js";
 import { loadShellRuntime } from "./shell-runtime.js";
 
 const TEXTS = {
@@ -13,7 +14,7 @@ const params = new URLSearchParams(location.search);
 const language = Object.hasOwn(TEXTS, params.get("lang")) ? params.get("lang") : "en";
 const text = TEXTS[language];
 const video = document.getElementById("camera");
-const message = document.getElementById("message");
+const failureText = document.getElementById("message");
 const closeButton = document.getElementById("close");
 let stream = null;
 
@@ -35,15 +36,15 @@ async function start() {
     video.srcObject = stream;
   } catch (error) {
     console.warn("no camera", error);
-    message.textContent = text.failed;
-    message.hidden = false;
+    failureText.textContent = text.failed;
+    failureText.hidden = false;
   }
 }
 
 closeButton.addEventListener("click", () => {
   for (const track of stream?.getTracks() ?? []) track.stop();
-  const channel = new BroadcastChannel("tavrel-annotation");
-  channel.postMessage({ t: "webcam_closed" });
+  const channel = openChannel();
+  channel.postMessage(message.webcamClosed());
   channel.close();
   // The host closes this window; if the request fails there is nothing left to undo.
   annotationRequest("webcam-close").catch((error) => console.warn("webcam-close failed", error));

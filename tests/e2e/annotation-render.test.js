@@ -25,9 +25,9 @@ const STEPS = 80;
 
 // Runs in the page: applies random board changes and compares, after each, the kept picture
 // with a fresh canvas painted from the same list. Resolves to the first difference, or null.
-function replayRandomChanges({ seed, ratio, steps }) {
-  const A = globalThis.TavrelAnnotation;
-  const R = globalThis.TavrelAnnotationRenderer;
+async function replayRandomChanges({ seed, ratio, steps }) {
+  const A = await import("/desktop-annotation/engine.js");
+  const R = await import("/desktop-annotation/renderer.js");
   let state = seed;
   const random = () => {
     state = (state * 1664525 + 1013904223) % 4294967296;
@@ -116,9 +116,6 @@ test("the kept picture equals a fresh paint after random changes of every kind",
   const page = await browser.context.newPage();
   try {
     await page.goto(`${server.origin}/desktop-annotation/check.html`);
-    for (const script of ["engine.js", "renderer.js"]) {
-      await page.addScriptTag({ url: `/desktop-annotation/${script}` });
-    }
     for (const seed of SEEDS) {
       for (const ratio of PIXEL_RATIOS) {
         const difference = await page.evaluate(replayRandomChanges, { seed, ratio, steps: STEPS });
