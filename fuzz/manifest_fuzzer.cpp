@@ -109,7 +109,15 @@ bool isCanonicalBase64(const std::string& text) {
 }
 
 void checkRecordJson(const up::ReleaseRecord& record) {
-  const nlohmann::ordered_json json = record.toJson();
+  // The updater's events carry this text; every record it finds must have one.
+  nlohmann::ordered_json json;
+  std::string text;
+  try {
+    json = record.toJson();
+    text = json.dump();
+  } catch (const nlohmann::json::exception& e) {
+    check(false, std::string("the release record serialises as JSON: ") + e.what());
+  }
   std::vector<std::string> keys;
   for (const auto& [key, value] : json.items()) keys.push_back(key);
   std::vector<std::string> expected{"version"};
@@ -121,13 +129,6 @@ void checkRecordJson(const up::ReleaseRecord& record) {
   if (record.verification) expected.push_back("verification");
   expected.insert(expected.end(), {"metadata", "provider"});
   check(keys == expected, "the record's keys come in the documented order");
-
-  std::string text;
-  try {
-    text = json.dump();
-  } catch (const nlohmann::json::exception& e) {
-    check(false, std::string("the release record serialises as JSON: ") + e.what());
-  }
   const up::ReleaseRecord back = up::ReleaseRecord::fromJson(nlohmann::json::parse(text));
   check(back.toJson().dump() == text, "the record survives a JSON round trip");
   check(back.artifactURL() == record.artifactURL(), "the artefact URL survives a round trip");
