@@ -1,9 +1,9 @@
 import type { Metadata, Viewport } from "next";
 import type { ReactNode } from "react";
 import { fontVariableClasses } from "@/lib/fonts";
-import { ProviderTree } from "@/shell/app/ProviderTree";
+import { ProviderTree } from "@/shell/providers/ProviderTree";
 import "./globals.css";
-import "@/shell/app/shell.css";
+import "@/shell/frame/shell.css";
 
 export const metadata: Metadata = {
   title: "Quorix Tavrel",

@@ -20,9 +20,8 @@ vi.mock("@/api/projects", () => ({
 vi.mock("@/shell/session/AuthProvider", () => ({
   useAuth: () => ({ user: { id: "u-me", email: "me@example.com", name: "Me", company_id: null } }),
 }));
-vi.mock("@/shell/app/AppShellProvider", () => ({ useShellConfig: () => undefined }));
-vi.mock("@/shell/app/release-notes/ReleaseNotesDialog", () => ({ ReleaseNotesDialog: () => null }));
-vi.mock("@/shell/app/preferences/AccountPreferences", () => ({ AccountPreferences: () => null }));
+vi.mock("@/shell/page/AppShellProvider", () => ({ useShellConfig: () => undefined }));
+vi.mock("@/projects/preferences/AccountPreferences", () => ({ AccountPreferences: () => null }));
 vi.mock("next/navigation", () => ({ useRouter: () => ({ push: vi.fn(), replace: vi.fn() }) }));
 
 const projects: ProjectSummary[] = [

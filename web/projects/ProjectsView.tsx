@@ -6,11 +6,9 @@ import { useEffect, useMemo, useState, type ReactNode } from "react";
 import type { ProjectSummary } from "@/api/projects";
 import { localeOf } from "@/i18n/languages";
 import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
-import { useShellConfig } from "@/shell/app/AppShellProvider";
-import { mainNavItems } from "@/shell/app/navigation";
-import { shellTexts } from "@/shell/app/texts";
-import { AccountPreferences } from "@/shell/app/preferences/AccountPreferences";
-import { ReleaseNotesDialog } from "@/shell/app/release-notes/ReleaseNotesDialog";
+import { useShellConfig } from "@/shell/page/AppShellProvider";
+import { useMainNavItems } from "@/shell/page/useMainNavItems";
+import { AccountPreferences } from "@/projects/preferences/AccountPreferences";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { CreateProjectDialog } from "./CreateProjectDialog";
 import { DashboardFooter } from "./DashboardFooter";
@@ -47,7 +45,7 @@ export function ProjectsView({ mode }: { mode: ProjectPageMode }) {
   const { user } = useAuth({ requireAuth: true });
   const { language } = useLanguage();
   const texts = useTexts(projectTexts);
-  const shell = useTexts(shellTexts);
+  const navItems = useMainNavItems();
   const [state, setState] = useState<ProjectPageState>(() => keptPageState(mode));
   const [viewMode, setViewMode] = useState<ViewMode>("grid");
   const [creating, setCreating] = useState(false);
@@ -55,7 +53,7 @@ export function ProjectsView({ mode }: { mode: ProjectPageMode }) {
 
   useShellConfig({
     title: mode === "dashboard" ? texts.dashboardTitle : texts.listTitle,
-    navItems: mainNavItems(shell.nav),
+    navItems,
   });
 
   useEffect(() => setViewMode(readViewMode()), []);
@@ -175,7 +173,6 @@ export function ProjectsView({ mode }: { mode: ProjectPageMode }) {
           ))}
         {mode === "dashboard" && <DashboardFooter texts={texts} />}
       </div>
-      {mode === "dashboard" && <ReleaseNotesDialog signedIn />}
       {creating && (
         <CreateProjectDialog
           texts={texts}

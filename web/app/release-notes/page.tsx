@@ -1,5 +1,5 @@
 import type { Metadata } from "next";
-import { ReleaseNotesView } from "@/shell/app/release-notes/ReleaseNotesView";
+import { ReleaseNotesView } from "@/shell/release-notes/ReleaseNotesView";
 
 export const metadata: Metadata = {
   title: "Release notes | Tavrel",

@@ -1,5 +1,5 @@
 import { Suspense } from "react";
-import { ExtensionAuthorizeView } from "@/shell/extras/ExtensionAuthorizeView";
+import { ExtensionAuthorizeView } from "@/shell/account/ExtensionAuthorizeView";
 
 export default function ExtensionAuthorizePage() {
   return (

@@ -4,12 +4,12 @@
 import { usePathname } from "next/navigation";
 import type { ReactNode } from "react";
 import { AuthProvider } from "@/shell/session/AuthProvider";
-import { ActiveMeetingProvider } from "./ActiveMeetingProvider";
-import { AppShell } from "./AppShell";
-import { AppShellProvider } from "./AppShellProvider";
+import { ActiveMeetingProvider } from "@/meetings/workspace/ActiveMeetingProvider";
+import { AppShell } from "@/shell/frame/AppShell";
+import { AppShellProvider } from "@/shell/page/AppShellProvider";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { NetworkStatusProvider } from "./NetworkStatusProvider";
-import { providerTreeFor } from "./shellVisibility";
+import { providerTreeFor } from "@/shell/frame/shellVisibility";
 import { StartupHousekeeping } from "./StartupHousekeeping";
 
 /** The sibling product's pages run bare, the download page with the language only, the rest in full. */

@@ -8,7 +8,7 @@ import { buildSettings } from "@/lib/config";
 import { storageArea } from "@/lib/storage";
 import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { ModalDialog } from "@/ui/ModalDialog";
-import { shellTexts } from "../texts";
+import { shellTexts } from "@/shell/frame/texts";
 import {
   dialogItems,
   markReleaseNotesSeen,

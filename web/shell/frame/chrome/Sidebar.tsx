@@ -5,7 +5,7 @@ import { LogOut } from "lucide-react";
 import Link from "next/link";
 import { useEffect, useRef } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
-import { bottomNavItems, isNavItemActive, type NavItem } from "../navigation";
+import { bottomNavItems, isNavItemActive, type NavItem } from "@/shell/page/navigation";
 import { shellTexts } from "../texts";
 import { NavIcon } from "./NavIcon";
 

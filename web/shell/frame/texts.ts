@@ -1,6 +1,6 @@
 // The application shell's own texts in the three interface languages.
 import type { TextTable } from "@/i18n";
-import type { NavLabels } from "./navigation";
+import type { NavLabels } from "@/shell/page/navigation";
 
 /** Every text the shell draws. */
 export type ShellTexts = {

@@ -5,7 +5,7 @@ import { ArrowLeft } from "lucide-react";
 import Link from "next/link";
 import { localeOf } from "@/i18n";
 import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
-import { shellTexts } from "../texts";
+import { shellTexts } from "@/shell/frame/texts";
 import { formatReleaseDate, releaseSections } from "./releaseNotes";
 import { ReleaseItemView } from "./ReleaseItemView";
 import { releases } from "./releases";

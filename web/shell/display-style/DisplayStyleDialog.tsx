@@ -2,12 +2,12 @@
 
 // "Personal style": the account's font size and family, with a live preview.
 import { useId, useState } from "react";
-import { cssFontFamily, effectiveStyle } from "@/shell/extras/displayStyle";
-import { saveDisplayStyle } from "@/shell/extras/useDisplayStyleSync";
+import { cssFontFamily, effectiveStyle } from "./displayStyle";
+import { saveDisplayStyle } from "./useDisplayStyleSync";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
-import { shellTexts } from "../texts";
+import { shellTexts } from "@/shell/frame/texts";
 import { clampFontSize, fontFamilyOptions, fontSizeLimits } from "./styleOptions";
 
 /** The style dialog of the user menu; mount it only while it is open. */

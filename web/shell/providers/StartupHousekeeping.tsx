@@ -5,7 +5,7 @@
 import { useEffect } from "react";
 import { buildSettings } from "@/lib/config";
 import { storageArea } from "@/lib/storage";
-import { seedReleaseNotesMarker } from "./release-notes/releaseNotes";
+import { seedReleaseNotesMarker } from "@/shell/release-notes/releaseNotes";
 import { cleanUpStorage } from "./storageCleanup";
 
 let done = false;

@@ -4,23 +4,24 @@
 // user, the separate desktop title bar otherwise, and the dialogs the shell owns.
 import { usePathname, useSearchParams } from "next/navigation";
 import { Suspense, useEffect, useRef, useState, type ReactNode } from "react";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { isDesktopApp } from "@/lib/config";
 import { isRecordingPath } from "@/lib/routes";
-import { MyQrDialog } from "@/shell/extras/MyQrDialog";
-import { useDisplayStyleSync } from "@/shell/extras/useDisplayStyleSync";
-import { useVisitReport } from "@/shell/extras/useVisitReport";
+import { useActiveMeeting } from "@/meetings/workspace/ActiveMeetingProvider";
+import { DisplayStyleDialog } from "@/shell/display-style/DisplayStyleDialog";
+import { useDisplayStyleSync } from "@/shell/display-style/useDisplayStyleSync";
+import { useAppShellContext } from "@/shell/page/AppShellProvider";
+import { MyQrDialog } from "@/shell/qr-sign-in/MyQrDialog";
+import { ReleaseNotesDialog } from "@/shell/release-notes/ReleaseNotesDialog";
 import { useAuth } from "@/shell/session/AuthProvider";
+import { useVisitReport } from "@/shell/visit-report/useVisitReport";
 import { UpdatePrompt } from "@/updates/UpdatePrompt";
-import { useActiveMeeting } from "./ActiveMeetingProvider";
-import { useAppShellContext } from "./AppShellProvider";
 import { DesktopTitleBar } from "./chrome/DesktopTitleBar";
 import { Header } from "./chrome/Header";
 import { NavTabRow, Sidebar } from "./chrome/Sidebar";
 import { useDesktopOs, useReloadKeys, useScrollToTop, useTitleBarAttribute } from "./desktopHooks";
-import { useTexts } from "@/i18n/LanguageProvider";
 import { isMeetingRunning } from "./reloadKeys";
 import { isStandalonePath, showsFullShell } from "./shellVisibility";
-import { DisplayStyleDialog } from "./style/DisplayStyleDialog";
 import { shellTexts } from "./texts";
 
 // The query is read in its own Suspense boundary so that pages stay statically exported.
@@ -108,6 +109,8 @@ export function AppShell({ children }: { children: ReactNode }) {
       </div>
       {dialog === "style" ? <DisplayStyleDialog onClose={() => setDialog(null)} /> : null}
       <MyQrDialog open={dialog === "qr"} onClose={() => setDialog(null)} />
+      {/* It opens by itself on the pages that announce a new version. */}
+      <ReleaseNotesDialog signedIn={signedIn} />
       <UpdatePrompt inMeeting={meetingRunning || isRecordingPath(path)} />
     </>
   );

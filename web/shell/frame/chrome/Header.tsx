@@ -10,7 +10,7 @@ import { isDesktopApp } from "@/lib/config";
 import { NotificationBell } from "@/shell/notifications/NotificationBell";
 import { UpdateButton } from "@/updates/UpdateButton";
 import { useTexts } from "@/i18n/LanguageProvider";
-import type { ShellConfig } from "../shellConfig";
+import type { ShellConfig } from "@/shell/page/shellConfig";
 import { shellTexts } from "../texts";
 import { Brand } from "./Brand";
 import type { NavLocation } from "./Sidebar";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { previewLine } from "../texts";
+import { previewLine } from "@/shell/frame/texts";
 import { clampFontSize, fontFamilyOptions } from "./styleOptions";
 
 describe("clampFontSize", () => {

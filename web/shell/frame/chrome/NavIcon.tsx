@@ -11,7 +11,7 @@ import {
   User,
   Users,
 } from "lucide-react";
-import type { NavIconName } from "../navigation";
+import type { NavIconName } from "@/shell/page/navigation";
 
 const icons = {
   dashboard: LayoutDashboard,

@@ -1,5 +1,5 @@
 // The choices of the display-style dialog.
-import { DEFAULT_FONT_FAMILY } from "@/shell/extras/displayStyle";
+import { DEFAULT_FONT_FAMILY } from "./displayStyle";
 
 /** Font size limits in pixels. */
 export const fontSizeLimits = { min: 12, max: 24, step: 1 } as const;
