@@ -1,6 +1,7 @@
 #include "tools/devserve/bridge.h"
 
 #include <strings.h>
+#include <sys/socket.h>
 
 namespace tavrel::devserve {
 
@@ -32,8 +33,23 @@ void toHttplib(const http::Response& answer, httplib::Response& response) {
   response.body.assign(answer.body());
 }
 
+namespace {
+
+// True when the request says how long its body is; without either field it has none.
+bool hasBodyFraming(const httplib::Request& request) {
+  return request.has_header("Content-Length") ||
+         strcasecmp(request.get_header_value("Transfer-Encoding").c_str(), "chunked") == 0;
+}
+
+// httplib's own refusal of a Range header it cannot parse: an empty 416 made before routing. The
+// file server's 416 always names the size in Content-Range.
+bool isUnparsedRangeRefusal(const httplib::Response& response) {
+  return response.status == 416 && !response.has_header("Content-Range");
+}
+
+}  // namespace
+
 void serveAll(httplib::Server& server, http::Handler handler) {
-  // Method handlers rather than a pre-routing hook, which would run before the body is read.
   const httplib::Server::Handler serve =
       [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
         http::Response answer;
@@ -42,6 +58,23 @@ void serveAll(httplib::Server& server, http::Handler handler) {
         // The handler answered any Range itself; httplib would otherwise cut the body again.
         const_cast<httplib::Request&>(request).ranges.clear();
       };
+  // httplib would wait for the connection to end to read a body without framing, then answer
+  // 400; the pre-routing hook runs before any body is read.
+  server.set_pre_routing_handler(
+      [serve](const httplib::Request& request, httplib::Response& response) {
+        if (hasBodyFraming(request)) return httplib::Server::HandlerResponse::Unhandled;
+        serve(request, response);
+        return httplib::Server::HandlerResponse::Handled;
+      });
+  const httplib::Server::HandlerWithResponse answerUnparsedRange =
+      [serve](const httplib::Request& request, httplib::Response& response) {
+        if (!isUnparsedRangeRefusal(response)) return httplib::Server::HandlerResponse::Unhandled;
+        response = httplib::Response();
+        serve(request, response);
+        return httplib::Server::HandlerResponse::Handled;
+      };
+  server.set_error_handler(answerUnparsedRange);
+  // Requests with a body reach the method handlers, which run after it is read.
   const std::string everything = ".*";
   server.Get(everything, serve);  // GET and HEAD
   server.Post(everything, serve);
@@ -49,6 +82,13 @@ void serveAll(httplib::Server& server, http::Handler handler) {
   server.Patch(everything, serve);
   server.Delete(everything, serve);
   server.Options(everything, serve);
+}
+
+void refuseSharedPorts(httplib::Server& server) {
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
 }
 
 }  // namespace tavrel::devserve

@@ -14,7 +14,12 @@ http::Request toRequest(const httplib::Request& request);
 /// Copies the handler's answer into httplib's response.
 void toHttplib(const http::Response& answer, httplib::Response& response);
 
-/// Makes `server` answer every request, whatever its method, with `handler`.
+/// Makes `server` answer every request, whatever its method, with `handler`. A request with
+/// neither Content-Length nor chunked encoding has an empty body, and a Range header reaches the
+/// handler even when httplib cannot parse it, as in the app.
 void serveAll(httplib::Server& server, http::Handler handler);
+
+/// Makes `server` refuse to bind a port that another socket holds (httplib would share it).
+void refuseSharedPorts(httplib::Server& server);
 
 }  // namespace tavrel::devserve

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,8 +39,9 @@ class Loopback : public ::testing::Test {
       // The query travels back in the body: httplib 0.11 percent-decodes header values.
       response.write("query:" + request.rawQuery + " body:" + request.body);
     };
-    serveAll(server_, newRouter({"media", echo, notFoundHandler(), notFoundHandler(),
-                                 frontendHandler(site)}));
+    router_ =
+        newRouter({"media", echo, notFoundHandler(), notFoundHandler(), frontendHandler(site)});
+    serveAll(server_, router_);
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -58,6 +61,33 @@ class Loopback : public ::testing::Test {
     return client;
   }
 
+  // Sends `request` as it is on a new connection and returns the answer's bytes up to the end of
+  // its headers plus `bodyBytes`; empty when nothing came within two seconds.
+  std::string exchangeRaw(const std::string& request, std::size_t bodyBytes) const {
+    const int sock = socket(AF_INET, SOCK_STREAM, 0);
+    const timeval wait{2, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        send(sock, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      for (;;) {
+        const std::size_t end = answer.find("\r\n\r\n");
+        if (end != std::string::npos && answer.size() >= end + 4 + bodyBytes) break;
+        const ssize_t got = recv(sock, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+    close(sock);
+    return answer;
+  }
+
+  http::Handler router_;
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
@@ -118,6 +148,35 @@ TEST_F(Loopback, FilesHeadRangesAndNotFound) {
   EXPECT_EQ(missing->status, 404);
   EXPECT_EQ(missing->body, "<p>missing</p>");
   EXPECT_EQ(missing->get_header_value("Content-Type"), "text/html; charset=utf-8");
+}
+
+// A POST with neither Content-Length nor chunked encoding (curl -X POST) has an empty body and
+// reaches the handler at once.
+TEST_F(Loopback, PostWithoutLengthHasAnEmptyBody) {
+  const std::string answer =
+      exchangeRaw("POST /desktop-api/annotation/state HTTP/1.1\r\nHost: x\r\n\r\n", 12);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 207")) << answer;
+  EXPECT_TRUE(answer.ends_with("query: body:")) << answer;
+}
+
+// A Range header that httplib cannot parse reaches the router, so the harness answers exactly as
+// the app does.
+TEST_F(Loopback, UnparsableRangesAreTheRoutersToAnswer) {
+  auto http = client();
+  for (const char* range : {"bytes=x", "pages=0-1", "bytes=-", "bytes=1-2,x", "bytes=9-1"}) {
+    http::Request request;
+    request.path = "/digits.txt";
+    request.headers.add("Range", range);
+    http::Response expected;
+    router_(expected, request);
+
+    const auto result = http.Get("/digits.txt", httplib::Headers{{"Range", range}});
+    ASSERT_TRUE(result) << range;
+    EXPECT_EQ(result->status, expected.status()) << range;
+    EXPECT_EQ(result->body, expected.body()) << range;
+    EXPECT_EQ(result->get_header_value("Content-Range"), expected.headers().get("Content-Range"))
+        << range;
+  }
 }
 
 // Requests on several connections at once are answered side by side, each with its own body
@@ -181,27 +240,56 @@ TEST(DevserveOptions, Parse) {
   }
 }
 
+// The built harness, listening as `listen` asks, with its standard output and error on pipes.
+struct devserveProcess {
+  pid_t pid = -1;
+  int out = -1;
+  int err = -1;
+};
+
+devserveProcess launchDevserve(const char* binary, const std::string& listen) {
+  int out[2];
+  int err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (const int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    execl(binary, binary, "--listen", listen.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  return {child, out[0], err[0]};
+}
+
+// The bytes of `fd` up to the first newline or the end, without the newline.
+std::string readLine(int fd) {
+  std::string line;
+  char c = 0;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+// Stops the harness if it still runs and returns its exit status.
+int finish(const devserveProcess& process) {
+  kill(process.pid, SIGTERM);
+  close(process.out);
+  close(process.err);
+  int status = 0;
+  waitpid(process.pid, &status, 0);
+  return status;
+}
+
 // The built harness announces its address on its first output line and serves the embedded
 // annotation pages and media check page there.
 TEST(DevserveBinary, AnnouncesAndServesEmbeddedContent) {
   const char* binary = std::getenv("TAVREL_DEVSERVE");
   if (binary == nullptr) GTEST_SKIP() << "TAVREL_DEVSERVE not set";
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    execl(binary, binary, "--listen", "127.0.0.1:0", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  std::string line;
-  char c = 0;
-  while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-  close(out[0]);
+  const devserveProcess process = launchDevserve(binary, "127.0.0.1:0");
+  ASSERT_GT(process.pid, 0);
+  const std::string line = readLine(process.out);
 
   std::smatch match;
   const bool announced =
@@ -218,10 +306,40 @@ TEST(DevserveBinary, AnnouncesAndServesEmbeddedContent) {
     EXPECT_EQ(media->status, 200);
     EXPECT_EQ(media->get_header_value("Content-Type"), "text/html; charset=utf-8");
   }
-  kill(child, SIGTERM);
-  int status = 0;
-  waitpid(child, &status, 0);
+  finish(process);
   EXPECT_TRUE(announced) << "first line: " << line;
+}
+
+// A port that another socket holds, even one that offers to share it as httplib's own sockets
+// do, is refused with a message naming it, instead of splitting that socket's connections.
+TEST(DevserveBinary, RefusesABusyPort) {
+  const char* binary = std::getenv("TAVREL_DEVSERVE");
+  if (binary == nullptr) GTEST_SKIP() << "TAVREL_DEVSERVE not set";
+  const int holder = socket(AF_INET, SOCK_STREAM, 0);
+  const int yes = 1;
+  setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  setsockopt(holder, SOL_SOCKET, SO_REUSEPORT, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(holder, 4), 0);
+  ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const std::string listen = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+  const devserveProcess process = launchDevserve(binary, listen);
+  ASSERT_GT(process.pid, 0);
+  const std::string announced = readLine(process.out);  // empty once the harness has exited
+  // A harness that listens anyway is stopped, so that its error output ends.
+  if (!announced.empty()) kill(process.pid, SIGTERM);
+  const std::string error = readLine(process.err);
+  const int status = finish(process);
+  close(holder);
+
+  EXPECT_EQ(announced, "");
+  EXPECT_EQ(error, "tavrel-devserve: cannot listen on " + listen + ": Address already in use");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }
 
 }  // namespace

@@ -3,20 +3,22 @@
 
 #include <httplib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
+#include "base/log.h"
 #include "host/annotation_controller.h"
 #include "host/build_settings.h"
+#include "host/content/embedded.h"
 #include "host/file_tree.h"
-#include "base/log.h"
-#include "host/testing/recording_window_host.h"
 #include "host/router.h"
 #include "host/site.h"
 #include "host/startup.h"
+#include "host/testing/recording_window_host.h"
 #include "host/update_controller.h"
 #include "tools/devserve/bridge.h"
 #include "tools/devserve/options.h"
-#include "tools/embed/embedded.h"
 
 namespace {
 
@@ -66,12 +68,13 @@ int main(int argc, char** argv) {
 
   httplib::Server server;
   tavrel::devserve::serveAll(server, router);
+  tavrel::devserve::refuseSharedPorts(server);
   const int port = options.port == 0
                        ? server.bind_to_any_port(options.host)
                        : (server.bind_to_port(options.host, options.port) ? options.port : -1);
   if (port < 0) {
-    std::cerr << "tavrel-devserve: cannot listen on " << options.host << ":" << options.port
-              << "\n";
+    std::cerr << "tavrel-devserve: cannot listen on " << options.host << ":" << options.port << ": "
+              << std::strerror(errno) << "\n";
     return 1;
   }
   std::cout << "listening on http://" << options.host << ":" << port << std::endl;
