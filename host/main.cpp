@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "host/annotation_controller.h"
 #include "host/build_settings.h"
+#include "host/content/embedded.h"
 #include "host/file_tree.h"
 #include "host/flags.h"
 #include "host/router.h"
@@ -21,7 +22,6 @@
 #include "host/update_controller.h"
 #include "host/updater_setup.h"
 #include "shell/shell.h"
-#include "tools/embed/embedded.h"
 #include "updater/installer.h"
 
 namespace tavrel {

@@ -2,10 +2,10 @@
 
 #include <libsoup/soup.h>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
+#include "base/log.h"
 #include "shell/gtk/runtime.h"
 #include "shell/gtk/ui_thread.h"
 
@@ -166,8 +166,8 @@ void RequestHook::serve(WebKitURISchemeRequest* request) {
         incoming.body = readBody(body);
         handler_(*answer, incoming);
       } catch (const std::exception& error) {
-        std::fprintf(stderr, "shell: request %s %s failed: %s\n", incoming.method.c_str(),
-                     incoming.path.c_str(), error.what());
+        logLine("shell: request " + incoming.method + " " + incoming.path +
+                " failed: " + error.what());
         answer = std::make_unique<http::Response>();
         answerText(*answer, 500, "internal error\n");
       }

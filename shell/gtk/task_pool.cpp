@@ -3,9 +3,10 @@
 #include <glib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
+#include <string>
 
+#include "base/log.h"
 #include "shell/gtk/ui_thread.h"
 
 namespace tavrel::shell::gtk {
@@ -59,7 +60,7 @@ void TaskPool::work() {
     try {
       task();
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "shell: a background task failed: %s\n", error.what());
+      logLine(std::string("shell: a background task failed: ") + error.what());
     }
     lock.lock();
   }

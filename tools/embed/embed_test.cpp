@@ -5,10 +5,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
-#include "host/file_tree.h"
+#include "base/tree_blob.h"
 
 namespace fs = std::filesystem;
 
@@ -40,11 +41,14 @@ TEST(EmbedTool, PacksAFolder) {
                               (work / "in").string() + "' frontend";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string blob = readAll(work / "out.tree");
-  const tavrel::FileTree tree = tavrel::FileTree::fromBlob(blob);
-  EXPECT_EQ(tree.fileCount(), 3u);
-  EXPECT_EQ(tree.file("frontend/index.html"), "<p>home</p>");
-  EXPECT_EQ(tree.file("frontend/_next/static/a b.js"), "a");
-  EXPECT_EQ(tree.file("frontend/icons/pen.png"), std::string("\x89PNG\0\x01", 6));
+  const std::vector<tavrel::treeblob::Entry> entries = tavrel::treeblob::read(blob);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "frontend/_next/static/a b.js");
+  EXPECT_EQ(entries[0].contents, "a");
+  EXPECT_EQ(entries[1].name, "frontend/icons/pen.png");
+  EXPECT_EQ(entries[1].contents, std::string("\x89PNG\0\x01", 6));
+  EXPECT_EQ(entries[2].name, "frontend/index.html");
+  EXPECT_EQ(entries[2].contents, "<p>home</p>");
 
   const std::string missing = std::string(tool) + " '" + (work / "bad.tree").string() + "' '" +
                               (work / "nowhere").string() + "' frontend 2>/dev/null";

@@ -1,4 +1,4 @@
-#include "tools/embed/embedded.h"
+#include "host/content/embedded.h"
 
 // Defined by the assembler files that tavrel_embed_tree and tavrel_embed_file generate.
 extern "C" {
