@@ -48,8 +48,8 @@ std::string joined(const Parts& parts) {
 class LinkTracker {
  public:
   // Where `relative` leads from the folder `at` (both inside the archive); none when it is
-  // absolute or climbs above the top. Refuses a passage through a link, which `last` (the
-  // final part) may itself be only when `lastMayBeLink`.
+  // absolute or climbs above the top. Refuses a passage through a link; the final part may be
+  // a link itself only when `lastMayBeLink`.
   std::optional<Parts> follow(Parts at, const fs::path& relative, bool lastMayBeLink,
                               const std::string& entry) {
     if (relative.empty() || relative.has_root_path() || relative.has_root_name()) {
