@@ -1,0 +1,107 @@
+// Keeps the folder rules of web/README.md true: shared folders import only shared folders, a
+// feature imports shared folders and the shell's two public folders but never another feature,
+// and only api/ talks to the backend.
+import { readdirSync, readFileSync } from "node:fs";
+import { join, relative, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import { describe, expect, it } from "vitest";
+
+const root = dirname(fileURLToPath(import.meta.url));
+const shared = new Set(["api", "i18n", "lib", "ui"]);
+const features = new Set(["admin", "annotation", "meetings", "projects", "updates"]);
+// What a feature may use of the shell: the session and the page header's configuration.
+const shellPublic = ["shell/session/", "shell/page/"];
+const skipped = new Set(["node_modules", "out", ".next", "public", "assets-src", "scripts"]);
+
+function sourceFiles(folder: string): string[] {
+  return readdirSync(folder, { withFileTypes: true }).flatMap((entry) => {
+    const path = join(folder, entry.name);
+    if (entry.isDirectory()) return skipped.has(entry.name) ? [] : sourceFiles(path);
+    return /\.(ts|tsx)$/.test(entry.name) && !entry.name.endsWith(".d.ts") ? [path] : [];
+  });
+}
+
+const IMPORT =
+  /(?:^|\n)\s*(?:import|export)\b[^"';]*?from\s*["']([^"']+)["']|import\(\s*["']([^"']+)["']\s*\)|vi\.mock\(\s*["']([^"']+)["']/g;
+
+/** The imports of a file that point into this client, as paths relative to web/. */
+function localImports(file: string): string[] {
+  const text = readFileSync(file, "utf8");
+  const targets: string[] = [];
+  for (const match of text.matchAll(IMPORT)) {
+    const spec = match[1] ?? match[2] ?? match[3] ?? "";
+    if (spec.startsWith("@/")) targets.push(spec.slice(2));
+    else if (spec.startsWith(".")) targets.push(relative(root, resolve(dirname(file), spec)));
+  }
+  return targets;
+}
+
+function topFolder(path: string): string {
+  return path.split("/")[0] ?? "";
+}
+
+/** Why `from` may not import `target`, or null when it may. */
+function ruleBroken(from: string, target: string): string | null {
+  const source = topFolder(from);
+  const destination = topFolder(target);
+  if (source === destination) return null;
+  if (shared.has(source) && !shared.has(destination))
+    return "a shared folder imports only shared folders";
+  if (features.has(source)) {
+    if (features.has(destination)) return "a feature never imports another feature";
+    if (destination === "shell" && !shellPublic.some((prefix) => target.startsWith(prefix))) {
+      return "a feature uses only shell/session and shell/page of the shell";
+    }
+    if (destination === "app") return "a feature never imports a route";
+  }
+  if (source === "shell" && destination === "app") return "the shell never imports a route";
+  return null;
+}
+
+const files = sourceFiles(root).map((file) => relative(root, file));
+
+describe("import boundaries", () => {
+  // Proves the rule table itself: each kind of edge is judged as the README says.
+  it.each<[string, string, boolean]>([
+    ["projects/ProjectsView.tsx", "ui/Button", true],
+    ["projects/ProjectsView.tsx", "shell/session/AuthProvider", true],
+    ["projects/ProjectsView.tsx", "shell/frame/texts", false],
+    ["projects/ProjectsView.tsx", "updates/UpdateButton", false],
+    ["updates/UpdatePrompt.tsx", "meetings/workspace/ActiveMeetingProvider", false],
+    ["lib/dates.ts", "i18n/languages", true],
+    ["api/notifications.ts", "shell/notifications/texts", false],
+    ["shell/frame/AppShell.tsx", "updates/UpdatePrompt", true],
+    ["shell/frame/AppShell.tsx", "app/layout", false],
+  ])("%s → %s allowed: %s", (from, target, allowed) => {
+    expect(ruleBroken(from, target) === null).toBe(allowed);
+  });
+
+  // Proves imports are found in both spellings, aliased and relative.
+  it("reads a file's imports", () => {
+    expect(localImports(join(root, "projects/ProjectsView.tsx"))).toEqual(
+      expect.arrayContaining(["shell/session/AuthProvider", "projects/pageState"]),
+    );
+  });
+
+  // Proves every import in the client keeps to the rules.
+  it("holds for every source file", () => {
+    expect(files.length).toBeGreaterThan(50);
+    const broken = files.flatMap((file) =>
+      localImports(join(root, file)).flatMap((target) => {
+        const why = ruleBroken(file, target);
+        return why === null ? [] : [`${file} → ${target}: ${why}`];
+      }),
+    );
+    expect(broken).toEqual([]);
+  });
+
+  // Proves backend calls go through api/: nothing else loads axios or the API client.
+  it("keeps the HTTP client inside api/", () => {
+    const outside = files.filter((file) => {
+      if (topFolder(file) === "api" || file === "boundaries.test.ts") return false;
+      const text = readFileSync(join(root, file), "utf8");
+      return /from\s+["']axios["']/.test(text) || /\bapiClient\b/.test(text);
+    });
+    expect(outside).toEqual([]);
+  });
+});
