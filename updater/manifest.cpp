@@ -266,7 +266,11 @@ std::string resolveArtifactURL(const std::string& base, const std::string& refer
   if (scheme != "http" && scheme != "https") {
     throw std::runtime_error("unsupported scheme \"" + scheme + "\"");
   }
-  return part(url.get(), CURLUPART_URL);
+  // The parser decodes escapes in the host name; the address travels in the release record,
+  // which is JSON and holds text only.
+  const std::string resolved = part(url.get(), CURLUPART_URL);
+  if (!isText(resolved)) throw std::runtime_error("parse \"" + reference + "\": not text");
+  return resolved;
 }
 
 std::string lastPathSegment(const std::string& url) {

@@ -104,6 +104,8 @@ TEST(ArtifactURL, ResolvesAgainstTheManifestURL) {
   }
   EXPECT_THROW(resolveArtifactURL(base, "ftp://u.test/a.zip"), std::runtime_error);
   EXPECT_THROW(resolveArtifactURL(base, "file:///etc/passwd"), std::runtime_error);
+  EXPECT_THROW(resolveArtifactURL(base, "https://u.test%da/a.zip"), std::runtime_error)
+      << "a host name that decodes to bytes that are not text";
 }
 
 // Proves the release record's JSON: empty fields left out, Base64 padded, URL in metadata.
