@@ -6,14 +6,14 @@
 
 namespace tavrel::http {
 std::string Headers::get(std::string_view name) const {
-  for (const auto& [key, value] : fields_) {
+  for (const auto& [key, value] : entries) {
     if (text::equalsIgnoringCase(key, name)) return value;
   }
   return {};
 }
 
 bool Headers::has(std::string_view name) const {
-  return std::any_of(fields_.begin(), fields_.end(), [&](const auto& field) {
+  return std::any_of(entries.begin(), entries.end(), [&](const auto& field) {
     return text::equalsIgnoringCase(field.first, name);
   });
 }
@@ -24,31 +24,31 @@ void Headers::set(std::string_view name, std::string_view value) {
 }
 
 void Headers::add(std::string_view name, std::string_view value) {
-  fields_.emplace_back(std::string(name), std::string(value));
+  entries.emplace_back(std::string(name), std::string(value));
 }
 
 void Headers::remove(std::string_view name) {
-  std::erase_if(fields_,
+  std::erase_if(entries,
                 [&](const auto& field) { return text::equalsIgnoringCase(field.first, name); });
 }
 
 void Response::writeHeader(int status) {
-  if (status_ == 0) status_ = status;
+  if (fixedStatus == 0) fixedStatus = status;
 }
 
 void Response::write(std::string_view bytes) {
   writeHeader(200);
-  if (static_.data()) {
-    owned_.assign(static_);
-    static_ = {};
+  if (staticBody.data()) {
+    ownedBody.assign(staticBody);
+    staticBody = {};
   }
-  owned_.append(bytes);
+  ownedBody.append(bytes);
 }
 
 void Response::writeStatic(std::string_view bytes) {
   writeHeader(200);
-  if (owned_.empty() && !static_.data()) {
-    static_ = bytes.data() ? bytes : std::string_view("", 0);
+  if (ownedBody.empty() && !staticBody.data()) {
+    staticBody = bytes.data() ? bytes : std::string_view("", 0);
     return;
   }
   write(bytes);

@@ -25,10 +25,10 @@ class Headers {
   /// Removes every field named `name`.
   void remove(std::string_view name);
   /// All fields in order.
-  const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
+  const std::vector<std::pair<std::string, std::string>>& fields() const { return entries; }
 
  private:
-  std::vector<std::pair<std::string, std::string>> fields_;
+  std::vector<std::pair<std::string, std::string>> entries;
 };
 
 /// One request to the application's own origin.
@@ -49,8 +49,8 @@ struct Request {
 class Response {
  public:
   /// Header fields to send; changes after the status is fixed are ignored by transports.
-  Headers& headers() { return headers_; }
-  const Headers& headers() const { return headers_; }
+  Headers& headers() { return outgoing; }
+  const Headers& headers() const { return outgoing; }
   /// Fixes the status code; later calls are ignored.
   void writeHeader(int status);
   /// Appends bytes to the body (fixes status 200 if none was set).
@@ -59,19 +59,21 @@ class Response {
   /// Only valid while nothing else was written.
   void writeStatic(std::string_view bytes);
   /// The status code (200 when none was written).
-  int status() const { return status_ == 0 ? 200 : status_; }
+  int status() const { return fixedStatus == 0 ? 200 : fixedStatus; }
   /// True once a status has been fixed.
-  bool statusWritten() const { return status_ != 0; }
+  bool statusWritten() const { return fixedStatus != 0; }
   /// The body written so far.
-  std::string_view body() const { return static_.data() ? static_ : std::string_view(owned_); }
+  std::string_view body() const {
+    return staticBody.data() ? staticBody : std::string_view(ownedBody);
+  }
   /// True when the body refers to process-lifetime bytes (transports may skip copying it).
-  bool bodyIsStatic() const { return static_.data() != nullptr; }
+  bool bodyIsStatic() const { return staticBody.data() != nullptr; }
 
  private:
-  int status_ = 0;
-  Headers headers_;
-  std::string owned_;
-  std::string_view static_;
+  int fixedStatus = 0;
+  Headers outgoing;
+  std::string ownedBody;
+  std::string_view staticBody;
 };
 
 /// Serves one request. Handlers may run on several threads at once.

@@ -14,7 +14,7 @@ void putNumber(std::string& out, std::uint64_t value, int bytes) {
 
 class Reader {
  public:
-  explicit Reader(std::string_view blob) : blob_(blob) {}
+  explicit Reader(std::string_view blob) : blob(blob) {}
 
   std::uint64_t number(int bytes) {
     const std::string_view raw = take(static_cast<std::size_t>(bytes));
@@ -24,22 +24,22 @@ class Reader {
   }
 
   std::string_view take(std::size_t size) {
-    if (size > blob_.size() - position_) fail();
-    const std::string_view part = blob_.substr(position_, size);
-    position_ += size;
+    if (size > blob.size() - position) fail();
+    const std::string_view part = blob.substr(position, size);
+    position += size;
     return part;
   }
 
   std::string_view slice(std::uint64_t offset, std::uint64_t size) const {
-    if (offset > blob_.size() || size > blob_.size() - offset) fail();
-    return blob_.substr(offset, size);
+    if (offset > blob.size() || size > blob.size() - offset) fail();
+    return blob.substr(offset, size);
   }
 
   [[noreturn]] static void fail() { throw std::runtime_error("embedded tree: malformed blob"); }
 
  private:
-  std::string_view blob_;
-  std::size_t position_ = 0;
+  std::string_view blob;
+  std::size_t position = 0;
 };
 
 }  // namespace

@@ -29,35 +29,35 @@ struct requestBody {
 /// the parse.
 class bodyReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit bodyReader(requestBody& body) : body_(body) {}
+  explicit bodyReader(requestBody& body) : body(body) {}
 
   bool null() override {
-    if (depth_ == 1 && field_ == field::screen) body_.screen.reset();
+    if (depth == 1 && current == field::screen) body.screen.reset();
     return true;  // null leaves any other field, and the whole body, unchanged
   }
   bool boolean(bool value) override {
     if (!at(field::enabled)) return unused();
-    body_.enabled = value;
+    body.enabled = value;
     return true;
   }
   bool number_integer(number_integer_t value) override {
     if (!at(field::screen)) return unused();
-    body_.screen = value;
+    body.screen = value;
     return true;
   }
   bool number_unsigned(number_unsigned_t value) override {
     constexpr auto largest =
         static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
     if (!at(field::screen) || value > largest) return unused();
-    body_.screen = static_cast<std::int64_t>(value);
+    body.screen = static_cast<std::int64_t>(value);
     return true;
   }
   bool number_float(number_float_t, const string_t&) override { return unused(); }
   bool string(string_t& value) override {
     if (at(field::lang)) {
-      body_.lang = value;
+      body.lang = value;
     } else if (at(field::camera)) {
-      body_.camera = value;
+      body.camera = value;
     } else {
       return unused();
     }
@@ -66,11 +66,11 @@ class bodyReader : public nlohmann::json_sax<nlohmann::json> {
   bool binary(binary_t&) override { return false; }
   bool start_object(std::size_t) override { return enter(); }
   bool key(string_t& name) override {
-    if (depth_ == 1) field_ = fieldNamed(name);
+    if (depth == 1) current = fieldNamed(name);
     return true;
   }
   bool end_object() override { return leave(); }
-  bool start_array(std::size_t) override { return enter() && depth_ > 1; }
+  bool start_array(std::size_t) override { return enter() && depth > 1; }
   bool end_array() override { return leave(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
     return false;
@@ -88,30 +88,30 @@ class bodyReader : public nlohmann::json_sax<nlohmann::json> {
   }
 
   // True when the value being read is that of `which` in the top-level object.
-  bool at(field which) const { return depth_ == 1 && field_ == which; }
+  bool at(field which) const { return depth == 1 && current == which; }
 
   // True when the value being read belongs to a known key of the top-level object.
-  bool atField() const { return depth_ == 1 && field_ != field::none; }
+  bool atField() const { return depth == 1 && current != field::none; }
 
   // A value that fills no field: ignored inside the body (an unknown key's value or anything
   // nested), a type error as the whole body or as a known key's value.
-  bool unused() const { return depth_ > 0 && !atField(); }
+  bool unused() const { return depth > 0 && !atField(); }
 
   // A container is acceptable as the whole body (objects only) or as the value of an unknown key.
   bool enter() {
     if (atField()) return false;
-    ++depth_;
+    ++depth;
     return true;
   }
 
   bool leave() {
-    --depth_;
+    --depth;
     return true;
   }
 
-  requestBody& body_;
-  int depth_ = 0;
-  field field_ = field::none;
+  requestBody& body;
+  int depth = 0;
+  field current = field::none;
 };
 
 /// Reads the first JSON value of at most the first 4096 bytes; an empty body is no value.

@@ -154,7 +154,7 @@ void FileServer::serveAt(http::Response& response, const http::Request& request,
     return;
   }
   const std::string name = cleanPath(urlPath).substr(1);
-  if (const auto content = tree_.file(name)) {
+  if (const auto content = files.file(name)) {
     if (urlPath.ends_with('/')) {
       redirectRelative(response, request, "../" + std::string(lastSegment(urlPath)));
       return;
@@ -162,7 +162,7 @@ void FileServer::serveAt(http::Response& response, const http::Request& request,
     serveContent(response, request, name, *content);
     return;
   }
-  if (!tree_.isDirectory(name)) {
+  if (!files.isDirectory(name)) {
     http::writeTextError(response, 404, "404 page not found");
     return;
   }
@@ -174,11 +174,11 @@ void FileServer::serveAt(http::Response& response, const http::Request& request,
   }
   const std::string index =
       name.empty() ? std::string(indexName) : name + "/" + std::string(indexName);
-  if (const auto content = tree_.file(index)) {
+  if (const auto content = files.file(index)) {
     serveContent(response, request, index, *content);
     return;
   }
-  serveListing(response, request, tree_.list(name));
+  serveListing(response, request, files.list(name));
 }
 
 http::Handler fileServerHandler(FileTree tree) {

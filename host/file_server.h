@@ -14,7 +14,7 @@ namespace tavrel {
 class FileServer {
  public:
   /// A server over `tree`.
-  explicit FileServer(FileTree tree) : tree_(std::move(tree)) {}
+  explicit FileServer(FileTree tree) : files(std::move(tree)) {}
   /// Answers one request by its path (a missing leading "/" is supplied).
   void serve(http::Response& response, const http::Request& request) const {
     serveAt(response, request, request.path);
@@ -22,10 +22,10 @@ class FileServer {
   /// Answers `request` as if its path were `path` (saves copying a request to rewrite it).
   void serveAt(http::Response& response, const http::Request& request, std::string_view path) const;
   /// The tree served.
-  const FileTree& tree() const { return tree_; }
+  const FileTree& tree() const { return files; }
 
  private:
-  FileTree tree_;
+  FileTree files;
 };
 
 /// A handler serving `tree` with a FileServer.

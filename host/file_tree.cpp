@@ -27,8 +27,8 @@ FileTree FileTree::fromBlob(std::string_view blob) {
 }
 
 std::optional<std::string_view> FileTree::file(std::string_view name) const {
-  const auto found = files_.find(name);
-  if (found == files_.end()) return std::nullopt;
+  const auto found = files.find(name);
+  if (found == files.end()) return std::nullopt;
   return found->second;
 }
 
@@ -36,8 +36,8 @@ bool FileTree::isDirectory(std::string_view name) const {
   name = rootless(name);
   if (name.empty()) return true;
   const std::string prefix = std::string(name) + "/";
-  const auto next = files_.lower_bound(prefix);
-  return next != files_.end() && next->first.starts_with(prefix);
+  const auto next = files.lower_bound(prefix);
+  return next != files.end() && next->first.starts_with(prefix);
 }
 
 std::vector<DirEntry> FileTree::list(std::string_view name) const {
@@ -46,7 +46,7 @@ std::vector<DirEntry> FileTree::list(std::string_view name) const {
   if (!isDirectory(name)) return entries;
   const std::string prefix = name.empty() ? std::string() : std::string(name) + "/";
   // Every name under one folder is contiguous in the sorted index, so equal entries are adjacent.
-  for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.starts_with(prefix);
+  for (auto it = files.lower_bound(prefix); it != files.end() && it->first.starts_with(prefix);
        ++it) {
     const std::string_view rest = it->first.substr(prefix.size());
     const std::size_t slash = rest.find('/');
@@ -66,11 +66,11 @@ SubTree FileTree::subTree(std::string_view name) const {
     return {std::nullopt, "sub-tree \"" + std::string(name) + "\": no such folder"};
   const std::string prefix = std::string(name) + "/";
   Index index;
-  for (auto it = files_.lower_bound(prefix); it != files_.end() && it->first.starts_with(prefix);
+  for (auto it = files.lower_bound(prefix); it != files.end() && it->first.starts_with(prefix);
        ++it) {
     index.emplace(it->first.substr(prefix.size()), it->second);
   }
-  return {FileTree(storage_, std::move(index)), {}};
+  return {FileTree(storage, std::move(index)), {}};
 }
 
 }  // namespace tavrel

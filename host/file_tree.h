@@ -44,15 +44,15 @@ class FileTree {
   /// The tree rooted at folder `name`, or an error naming it when there is no such folder.
   SubTree subTree(std::string_view name) const;
   /// The number of files in the tree.
-  std::size_t fileCount() const { return files_.size(); }
+  std::size_t fileCount() const { return files.size(); }
 
  private:
   using Index = std::map<std::string_view, std::string_view, std::less<>>;
   FileTree(std::shared_ptr<const void> storage, Index files)
-      : storage_(std::move(storage)), files_(std::move(files)) {}
+      : storage(std::move(storage)), files(std::move(files)) {}
 
-  std::shared_ptr<const void> storage_;  // keeps owned bytes alive; null for embedded blobs
-  Index files_;                          // full name to contents, both views
+  std::shared_ptr<const void> storage;  // keeps owned bytes alive; null for embedded blobs
+  Index files;                          // full name to contents, both views
 };
 
 /// The outcome of `FileTree::subTree`.

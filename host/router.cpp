@@ -9,29 +9,29 @@ namespace {
 
 class Router {
  public:
-  explicit Router(RouterTargets targets) : targets_(std::move(targets)) {}
+  explicit Router(RouterTargets targets) : targets(std::move(targets)) {}
 
   void serve(http::Response& response, const http::Request& request) const {
     const std::string_view path = request.path;
     if (path == mediaCheckPath) {
       response.headers().set("Content-Type", "text/html; charset=utf-8");
       response.writeHeader(200);
-      response.writeStatic(targets_.mediaCheck);
+      response.writeStatic(targets.mediaCheck);
     } else if (path.size() > localapi::annotationPrefix.size() &&
                path.starts_with(localapi::annotationPrefix)) {
       // The bare prefix names no operation, so it is left to the site.
-      targets_.annotationApi(response, request);
+      targets.annotationApi(response, request);
     } else if (path.starts_with(localapi::updatePrefix)) {
-      targets_.updateApi(response, request);
+      targets.updateApi(response, request);
     } else if (path.starts_with(annotationFilesPrefix)) {
-      targets_.annotationFiles(response, request);
+      targets.annotationFiles(response, request);
     } else {
-      targets_.site(response, request);
+      targets.site(response, request);
     }
   }
 
  private:
-  RouterTargets targets_;
+  RouterTargets targets;
 };
 
 }  // namespace

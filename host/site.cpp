@@ -20,22 +20,22 @@ std::string siteFileName(std::string_view path) {
 
 class Site {
  public:
-  explicit Site(FileTree tree) : files_(std::move(tree)) {}
+  explicit Site(FileTree tree) : files(std::move(tree)) {}
 
   void serve(http::Response& response, const http::Request& request) const {
     const std::string name = siteFileName(request.path);
-    if (!files_.tree().exists(name)) {
+    if (!files.tree().exists(name)) {
       response.headers().set("Content-Type", "text/html; charset=utf-8");
       response.writeHeader(404);
-      response.writeStatic(files_.tree().file("404.html").value_or(std::string_view()));
+      response.writeStatic(files.tree().file("404.html").value_or(std::string_view()));
       return;
     }
     // The file server would answer ".../index.html" with a redirect, so the index goes as "/".
-    files_.serveAt(response, request, name == "index.html" ? "/" : "/" + name);
+    files.serveAt(response, request, name == "index.html" ? "/" : "/" + name);
   }
 
  private:
-  FileServer files_;
+  FileServer files;
 };
 
 }  // namespace

@@ -22,14 +22,14 @@ class fakeApplication;
 class fakeWindow : public shell::Window {
  public:
   fakeWindow(fakeApplication& app, shell::WindowSettings settings)
-      : app_(app), settings_(std::move(settings)) {}
+      : app(app), openedWith(std::move(settings)) {}
 
   /// The settings the window was opened with.
-  const shell::WindowSettings& settings() const { return settings_; }
+  const shell::WindowSettings& settings() const { return openedWith; }
   /// Runs the focus listeners on another thread and waits for them.
-  void fireFocus() { fire(focusListeners_); }
+  void fireFocus() { fire(focusListeners); }
   /// Runs the closing listeners on another thread and waits for them.
-  void fireClosing() { fire(closingListeners_); }
+  void fireClosing() { fire(closingListeners); }
 
   void setPosition(int x, int y) override {
     log("setPosition(" + std::to_string(x) + ", " + std::to_string(y) + ")");
@@ -46,12 +46,12 @@ class fakeWindow : public shell::Window {
   }
   void* nativeHandle() override;
   void onFocus(std::function<void()> listener) override {
-    std::lock_guard lock(mu_);
-    focusListeners_.push_back(std::move(listener));
+    std::lock_guard lock(mu);
+    focusListeners.push_back(std::move(listener));
   }
   void onClosing(std::function<void()> listener) override {
-    std::lock_guard lock(mu_);
-    closingListeners_.push_back(std::move(listener));
+    std::lock_guard lock(mu);
+    closingListeners.push_back(std::move(listener));
   }
 
  private:
@@ -59,7 +59,7 @@ class fakeWindow : public shell::Window {
   void fire(const std::vector<std::function<void()>>& listeners) {
     std::vector<std::function<void()>> copy;
     {
-      std::lock_guard lock(mu_);
+      std::lock_guard lock(mu);
       copy = listeners;
     }
     std::thread([copy] {
@@ -67,48 +67,48 @@ class fakeWindow : public shell::Window {
     }).join();
   }
 
-  fakeApplication& app_;
-  const shell::WindowSettings settings_;
-  std::mutex mu_;
-  std::vector<std::function<void()>> focusListeners_;
-  std::vector<std::function<void()>> closingListeners_;
+  fakeApplication& app;
+  const shell::WindowSettings openedWith;
+  std::mutex mu;
+  std::vector<std::function<void()>> focusListeners;
+  std::vector<std::function<void()>> closingListeners;
 };
 
 /// An application with a fixed display list and an ordered log of window work.
 class fakeApplication : public shell::Application {
  public:
   explicit fakeApplication(std::vector<shell::Display> displays = {})
-      : displays_(std::move(displays)) {}
+      : screens(std::move(displays)) {}
 
   /// Every window opened so far, oldest first.
   std::vector<std::shared_ptr<fakeWindow>> windows() const {
-    std::lock_guard lock(mu_);
-    return windows_;
+    std::lock_guard lock(mu);
+    return opened;
   }
   /// The log: "open <name>", "<name>.<operation>", and "<name>.nativeHandle() on UI thread" for a
   /// handle asked for inside invokeSync.
   std::vector<std::string> log() const {
-    std::lock_guard lock(mu_);
-    return log_;
+    std::lock_guard lock(mu);
+    return lines;
   }
   /// Appends one line to the log.
   void append(const std::string& line) {
-    std::lock_guard lock(mu_);
-    log_.push_back(line);
+    std::lock_guard lock(mu);
+    lines.push_back(line);
   }
   /// True while invokeSync runs its work on this thread.
   static bool onUiThread() { return uiThread(); }
 
   shell::WindowHandle openWindow(const shell::WindowSettings& settings) override {
     auto window = std::make_shared<fakeWindow>(*this, settings);
-    std::lock_guard lock(mu_);
-    windows_.push_back(window);
-    log_.push_back("open " + settings.name);
+    std::lock_guard lock(mu);
+    opened.push_back(window);
+    lines.push_back("open " + settings.name);
     return window;
   }
-  std::vector<shell::Display> displays() override { return displays_; }
+  std::vector<shell::Display> displays() override { return screens; }
   void invokeSync(const std::function<void()>& work) override {
-    std::lock_guard ui(uiMu_);
+    std::lock_guard ui(uiMu);
     uiThread() = true;
     work();
     uiThread() = false;
@@ -128,15 +128,15 @@ class fakeApplication : public shell::Application {
     return inside;
   }
 
-  const std::vector<shell::Display> displays_;
-  mutable std::mutex mu_;
-  std::mutex uiMu_;  // one UI thread: invokeSync work never overlaps
-  std::vector<std::shared_ptr<fakeWindow>> windows_;
-  std::vector<std::string> log_;
+  const std::vector<shell::Display> screens;
+  mutable std::mutex mu;
+  std::mutex uiMu;  // one UI thread: invokeSync work never overlaps
+  std::vector<std::shared_ptr<fakeWindow>> opened;
+  std::vector<std::string> lines;
 };
 
 inline void fakeWindow::log(const std::string& what) {
-  app_.append(settings_.name + "." + what);
+  app.append(openedWith.name + "." + what);
 }
 
 inline void* fakeWindow::nativeHandle() {

@@ -21,34 +21,34 @@ std::vector<screenInfo> sideBySide(int count) {
 
 }  // namespace
 
-recordingWindowHost::recordingWindowHost(int count) : screens_(sideBySide(count)) {}
+recordingWindowHost::recordingWindowHost(int count) : screens(sideBySide(count)) {}
 
 recordingWindowHost::recordingWindowHost(std::vector<screenInfo> screens)
-    : screens_(std::move(screens)) {}
+    : screens(std::move(screens)) {}
 
 std::vector<std::string> recordingWindowHost::calls() const {
-  std::lock_guard lock(mu_);
-  return calls_;
+  std::lock_guard lock(mu);
+  return recorded;
 }
 
 void recordingWindowHost::clearCalls() {
-  std::lock_guard lock(mu_);
-  calls_.clear();
+  std::lock_guard lock(mu);
+  recorded.clear();
 }
 
 void recordingWindowHost::onCall(std::function<void(const std::string&)> listener) {
-  std::lock_guard lock(mu_);
-  listener_ = std::move(listener);
+  std::lock_guard lock(mu);
+  this->listener = std::move(listener);
 }
 
 void recordingWindowHost::record(std::string line) {
-  std::function<void(const std::string&)> listener;
+  std::function<void(const std::string&)> notify;
   {
-    std::lock_guard lock(mu_);
-    calls_.push_back(line);
-    listener = listener_;
+    std::lock_guard lock(mu);
+    recorded.push_back(line);
+    notify = listener;
   }
-  if (listener) listener(line);
+  if (notify) notify(line);
 }
 
 void recordingWindowHost::Close() {
@@ -81,7 +81,7 @@ void recordingWindowHost::OpenWebcam(const screenInfo& screen, const std::string
 }
 
 std::vector<screenInfo> recordingWindowHost::Screens() {
-  return screens_;
+  return screens;
 }
 
 void recordingWindowHost::SetDrawing(bool enabled) {

@@ -52,10 +52,10 @@ class recordingWindowHost : public windowHost {
  private:
   void record(std::string line);
 
-  const std::vector<screenInfo> screens_;
-  mutable std::mutex mu_;
-  std::vector<std::string> calls_;
-  std::function<void(const std::string&)> listener_;
+  const std::vector<screenInfo> screens;
+  mutable std::mutex mu;
+  std::vector<std::string> recorded;
+  std::function<void(const std::string&)> listener;
 };
 
 }  // namespace tavrel
