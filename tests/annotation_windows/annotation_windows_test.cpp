@@ -266,6 +266,23 @@ TEST_F(AnnotationWindows, ClosingTheMainWindowClosesEverything) {
   expectGone("Tavrel webcam");
 }
 
+// When the window manager closes the toolbox (Alt+F4), the overlay goes with it and annotation
+// mode follows: the state says closed, and "open" opens both windows again.
+TEST_F(AnnotationWindows, WindowManagerClosingTheToolboxEndsAnnotation) {
+  state(api("open"));
+  expectGeometry("Tavrel", "720,24 480x42");
+  const auto toolbox = windowsTitled("Tavrel");
+  ASSERT_EQ(toolbox.size(), 1u);
+  EXPECT_EQ(runCommand("xdotool windowactivate --sync " + toolbox[0] + " key alt+F4"), 0);
+  expectGone("Tavrel");
+  expectGone("Tavrel overlay");
+  host.waitForTasksForTesting();
+  EXPECT_EQ(state(api("state"))["open"], false);
+  EXPECT_EQ(state(api("open"))["open"], true);
+  expectGeometry("Tavrel overlay", "0,0 1920x1080");
+  expectGeometry("Tavrel", "720,24 480x42");
+}
+
 // A bubble asked for twice stays one window, where it first opened.
 TEST_F(AnnotationWindows, BubbleOpenedTwiceStaysOne) {
   state(api("webcam-open"));
