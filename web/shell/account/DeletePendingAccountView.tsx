@@ -9,9 +9,10 @@ import { catalogues } from "@/i18n";
 import { accountErrorMessage } from "./accountErrors";
 import { deletedAccountLoginHref, hasEmptyField } from "./accountForms";
 import { AuthCard } from "./AuthCard";
-import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
+import { FormMessage, linkClass, SubmitButton } from "@/ui/FormControls";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
+import { SignInFields } from "./SignInFields";
 
 /** The pending-account deletion page; "email" pre-fills the form. */
 export function DeletePendingAccountView() {
@@ -54,24 +55,14 @@ export function DeletePendingAccountView() {
     >
       <form onSubmit={submit} className="space-y-4" noValidate>
         {error ? <FormMessage tone="error">{error}</FormMessage> : null}
-        <TextField
-          id="delete-email"
-          label={texts.email}
-          type="email"
-          autoComplete="username"
-          required
-          value={email}
-          onChange={(event) => setEmail(event.target.value)}
-        />
-        <TextField
-          id="delete-password"
-          label={texts.password}
-          type="password"
-          autoComplete="current-password"
-          required
-          autoFocus
-          value={password}
-          onChange={(event) => setPassword(event.target.value)}
+        <SignInFields
+          idPrefix="delete"
+          labels={texts}
+          email={email}
+          password={password}
+          onEmailChange={setEmail}
+          onPasswordChange={setPassword}
+          autoFocus="password"
         />
         <SubmitButton
           label={texts.deleteAccount}

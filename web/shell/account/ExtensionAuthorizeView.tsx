@@ -11,10 +11,11 @@ import { accountErrorText } from "@/shell/account/accountErrors";
 import { hasEmptyField } from "@/shell/account/accountForms";
 import { AuthCard } from "@/shell/account/AuthCard";
 import { buttonClass } from "@/ui/Button";
-import { FormMessage, SubmitButton, TextField } from "@/ui/FormControls";
+import { FormMessage, SubmitButton } from "@/ui/FormControls";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { extensionTexts as texts } from "./extensionTexts";
 import { deniedRedirect, isRedirectForRequest, parseExtensionRequest } from "./extensionRequest";
+import { SignInFields } from "./SignInFields";
 
 /** The consent page. */
 export function ExtensionAuthorizeView() {
@@ -79,24 +80,13 @@ export function ExtensionAuthorizeView() {
         {error ? <FormMessage tone="error">{error}</FormMessage> : null}
         {useOther ? (
           <>
-            <TextField
-              id="extension-email"
-              label={texts.email}
-              type="email"
-              autoComplete="username"
-              required
-              autoFocus
-              value={email}
-              onChange={(event) => setEmail(event.target.value)}
-            />
-            <TextField
-              id="extension-password"
-              label={texts.password}
-              type="password"
-              autoComplete="current-password"
-              required
-              value={password}
-              onChange={(event) => setPassword(event.target.value)}
+            <SignInFields
+              idPrefix="extension"
+              labels={texts}
+              email={email}
+              password={password}
+              onEmailChange={setEmail}
+              onPasswordChange={setPassword}
             />
           </>
         ) : (

@@ -9,9 +9,10 @@ import { useAuth } from "@/shell/session/AuthProvider";
 import { signInError, type SignInError } from "./accountErrors";
 import { deletePendingAccountHref, hasEmptyField, withNextPage } from "./accountForms";
 import { AuthCard } from "./AuthCard";
-import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
+import { FormMessage, linkClass, SubmitButton } from "@/ui/FormControls";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
+import { SignInFields } from "./SignInFields";
 
 /** Sign-in with e-mail and password; honours "next" and announces "deleted" once. */
 export function LoginView() {
@@ -85,24 +86,13 @@ export function LoginView() {
             </Link>
           </FormMessage>
         ) : null}
-        <TextField
-          id="login-email"
-          label={texts.email}
-          type="email"
-          autoComplete="username"
-          required
-          autoFocus
-          value={email}
-          onChange={(event) => setEmail(event.target.value)}
-        />
-        <TextField
-          id="login-password"
-          label={texts.password}
-          type="password"
-          autoComplete="current-password"
-          required
-          value={password}
-          onChange={(event) => setPassword(event.target.value)}
+        <SignInFields
+          idPrefix="login"
+          labels={texts}
+          email={email}
+          password={password}
+          onEmailChange={setEmail}
+          onPasswordChange={setPassword}
         />
         <div className="flex justify-end">
           <Link href="/auth/forgot-password" className={`text-body ${linkClass}`}>
