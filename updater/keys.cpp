@@ -23,16 +23,18 @@ Key readPublicKey(std::string_view bytes) {
                                            bytes.size()),
                EVP_PKEY_free);
   }
-  if (bytes.find("-----BEGIN") != std::string_view::npos) {
+  // The bytes of a DER key may happen to hold the PEM marker, so DER is tried when PEM fails.
+  const bool looksLikePem = bytes.find("-----BEGIN") != std::string_view::npos;
+  if (looksLikePem) {
     Bio bio = memoryBio(bytes);
     Key key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
     if (key) return key;
-    throw UpdateError("updater: public key: unreadable PEM block");
   }
   auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   Key key(d2i_PUBKEY(nullptr, &data, static_cast<long>(bytes.size())), EVP_PKEY_free);
-  if (!key) throw UpdateError("updater: public key: neither raw, PEM nor DER");
-  return key;
+  if (key) return key;
+  throw UpdateError(looksLikePem ? "updater: public key: unreadable PEM block"
+                                 : "updater: public key: neither raw, PEM nor DER");
 }
 
 Key readPrivateKey(std::string_view pem) {
