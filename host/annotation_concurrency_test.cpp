@@ -16,7 +16,7 @@ namespace tavrel {
 namespace {
 
 /// What the windows look like to the host.
-struct windowModel {
+struct WindowModel {
   bool overlay = false;
   bool toolbox = false;
   bool drawing = false;
@@ -29,27 +29,27 @@ struct windowModel {
 /// the windows as they were after that thread's latest call.
 class slowHost : public windowHost {
  public:
-  static windowModel& seenByThisThread() {
-    thread_local windowModel seen;
+  static WindowModel& seenByThisThread() {
+    thread_local WindowModel seen;
     return seen;
   }
 
   void Close() override {
-    apply([](windowModel& m) { m.overlay = m.toolbox = m.drawing = false; });
+    apply([](WindowModel& m) { m.overlay = m.toolbox = m.drawing = false; });
   }
   void CloseWebcam() override {
-    apply([](windowModel& m) { m.webcam = false; });
+    apply([](WindowModel& m) { m.webcam = false; });
   }
   void HideShareBar() override {
-    apply([](windowModel&) {});
+    apply([](WindowModel&) {});
   }
   void MoveOverlay(const screenInfo& s) override {
-    apply([&](windowModel& m) {
+    apply([&](WindowModel& m) {
       if (m.overlay) m.overlayScreen = s.Index;
     });
   }
   void OpenOverlay(const screenInfo& s) override {
-    apply([&](windowModel& m) {
+    apply([&](WindowModel& m) {
       EXPECT_FALSE(m.overlay) << "overlay opened twice";
       m.overlay = true;
       m.drawing = false;
@@ -57,23 +57,23 @@ class slowHost : public windowHost {
     });
   }
   void OpenToolbox(const screenInfo&, const std::string&) override {
-    apply([](windowModel& m) { m.toolbox = true; });
+    apply([](WindowModel& m) { m.toolbox = true; });
   }
   void OpenWebcam(const screenInfo&, const std::string&, const std::string&) override {
-    apply([](windowModel& m) { m.webcam = true; });
+    apply([](WindowModel& m) { m.webcam = true; });
   }
   std::vector<screenInfo> Screens() override {
-    apply([](windowModel&) {});
+    apply([](WindowModel&) {});
     return {{.Index = 0, .Name = "A", .Width = 1920, .Height = 1080, .Primary = true},
             {.Index = 1, .Name = "B", .X = 1920, .Width = 1920, .Height = 1080}};
   }
   void SetDrawing(bool enabled) override {
-    apply([&](windowModel& m) {
+    apply([&](WindowModel& m) {
       if (m.overlay) m.drawing = enabled;
     });
   }
   bool ClosedByUser() override {
-    apply([](windowModel&) {});
+    apply([](WindowModel&) {});
     return false;
   }
 
@@ -88,7 +88,7 @@ class slowHost : public windowHost {
   }
 
   std::atomic<int> inside_{0};
-  windowModel model_;  // only touched between the fetch_add and fetch_sub above
+  WindowModel model_;  // only touched between the fetch_add and fetch_sub above
 };
 
 http::Request post(const std::string& operation, const std::string& body) {
@@ -137,7 +137,7 @@ TEST(AnnotationConcurrency, EveryReplyShowsTheStateAfterItsOwnRequest) {
           continue;
         }
         const auto reply = nlohmann::json::parse(response.body());
-        const windowModel seen = slowHost::seenByThisThread();
+        const WindowModel seen = slowHost::seenByThisThread();
         const bool open = reply["open"], drawing = reply["drawing"];
         EXPECT_EQ(open, seen.overlay && seen.toolbox) << operation;
         EXPECT_EQ(drawing, seen.drawing) << operation;
@@ -164,7 +164,7 @@ TEST(AnnotationConcurrency, EveryReplyShowsTheStateAfterItsOwnRequest) {
 // The controller over the shell-backed host, with bubble focus and closing events firing from
 // other threads: no deadlock, and every overlay and toolbox opened is closed exactly once.
 TEST(AnnotationConcurrency, ShellHostUnderEventsAndRequests) {
-  testing::fakeApplication app(
+  testing::FakeApplication app(
       {{.name = "A", .bounds = {0, 0, 1920, 1080}, .workArea = {}, .primary = true},
        {.name = "B", .bounds = {1920, 0, 1920, 1080}, .workArea = {}, .primary = false}});
   shellHost host(false);

@@ -17,46 +17,46 @@ namespace {
 constexpr std::size_t maxBodyBytes = 4096;
 
 /// What a request body may carry; every key is optional.
-struct requestBody {
+struct RequestBody {
   std::optional<std::int64_t> screen;
   std::string lang;
   bool enabled = false;
   std::string camera;
 };
 
-/// Fills a requestBody from the parser's events. Only the top-level object's known keys count;
+/// Fills a RequestBody from the parser's events. Only the top-level object's known keys count;
 /// a later key overrides an earlier one, and a known key with a value of the wrong type stops
 /// the parse.
-class bodyReader : public nlohmann::json_sax<nlohmann::json> {
+class BodyReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit bodyReader(requestBody& body) : body(body) {}
+  explicit BodyReader(RequestBody& body) : body(body) {}
 
   bool null() override {
-    if (depth == 1 && current == field::screen) body.screen.reset();
+    if (depth == 1 && current == Field::screen) body.screen.reset();
     return true;  // null leaves any other field, and the whole body, unchanged
   }
   bool boolean(bool value) override {
-    if (!at(field::enabled)) return unused();
+    if (!at(Field::enabled)) return unused();
     body.enabled = value;
     return true;
   }
   bool number_integer(number_integer_t value) override {
-    if (!at(field::screen)) return unused();
+    if (!at(Field::screen)) return unused();
     body.screen = value;
     return true;
   }
   bool number_unsigned(number_unsigned_t value) override {
     constexpr auto largest =
         static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max());
-    if (!at(field::screen) || value > largest) return unused();
+    if (!at(Field::screen) || value > largest) return unused();
     body.screen = static_cast<std::int64_t>(value);
     return true;
   }
   bool number_float(number_float_t, const string_t&) override { return unused(); }
   bool string(string_t& value) override {
-    if (at(field::lang)) {
+    if (at(Field::lang)) {
       body.lang = value;
-    } else if (at(field::camera)) {
+    } else if (at(Field::camera)) {
       body.camera = value;
     } else {
       return unused();
@@ -77,21 +77,21 @@ class bodyReader : public nlohmann::json_sax<nlohmann::json> {
   }
 
  private:
-  enum class field { none, screen, lang, enabled, camera };
+  enum class Field { none, screen, lang, enabled, camera };
 
-  static field fieldNamed(std::string_view name) {
-    if (text::equalsIgnoringCase(name, "screen")) return field::screen;
-    if (text::equalsIgnoringCase(name, "lang")) return field::lang;
-    if (text::equalsIgnoringCase(name, "enabled")) return field::enabled;
-    if (text::equalsIgnoringCase(name, "camera")) return field::camera;
-    return field::none;
+  static Field fieldNamed(std::string_view name) {
+    if (text::equalsIgnoringCase(name, "screen")) return Field::screen;
+    if (text::equalsIgnoringCase(name, "lang")) return Field::lang;
+    if (text::equalsIgnoringCase(name, "enabled")) return Field::enabled;
+    if (text::equalsIgnoringCase(name, "camera")) return Field::camera;
+    return Field::none;
   }
 
   // True when the value being read is that of `which` in the top-level object.
-  bool at(field which) const { return depth == 1 && current == which; }
+  bool at(Field which) const { return depth == 1 && current == which; }
 
   // True when the value being read belongs to a known key of the top-level object.
-  bool atField() const { return depth == 1 && current != field::none; }
+  bool atField() const { return depth == 1 && current != Field::none; }
 
   // A value that fills no field: ignored inside the body (an unknown key's value or anything
   // nested), a type error as the whole body or as a known key's value.
@@ -109,19 +109,19 @@ class bodyReader : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  requestBody& body;
+  RequestBody& body;
   int depth = 0;
-  field current = field::none;
+  Field current = Field::none;
 };
 
 /// Reads the first JSON value of at most the first 4096 bytes; an empty body is no value.
-std::optional<requestBody> decodeBody(std::string_view raw) {
-  requestBody body;
+std::optional<RequestBody> decodeBody(std::string_view raw) {
+  RequestBody body;
   raw = raw.substr(0, maxBodyBytes);
   if (raw.find_first_not_of(" \t\r\n") == std::string_view::npos) return body;
   // The parser would skip a byte-order mark, which is not JSON.
   if (raw.starts_with("\xEF\xBB\xBF")) return std::nullopt;
-  bodyReader reader(body);
+  BodyReader reader(body);
   if (!nlohmann::json::sax_parse(raw.begin(), raw.end(), &reader,
                                  nlohmann::json::input_format_t::json, /*strict=*/false)) {
     return std::nullopt;
@@ -193,7 +193,7 @@ annotationController::annotationController(windowHost& host) : host(host) {}
 
 void annotationController::ServeHTTP(http::Response& response, const http::Request& request) {
   if (!localapi::admitDesktopRequest(response, request)) return;
-  const std::optional<requestBody> body = decodeBody(request.body);
+  const std::optional<RequestBody> body = decodeBody(request.body);
   if (!body) return http::writeTextError(response, 400, "bad request");
 
   std::lock_guard lock(mu);

@@ -48,9 +48,9 @@ void shellHost::waitForTasksForTesting() {
   state->tasksDone.wait(lock, [&] { return state->runningTasks == 0; });
 }
 
-void shellHost::startTask(const std::weak_ptr<windowSet>& weak,
-                          std::function<void(windowSet&)> work) {
-  std::shared_ptr<windowSet> held = weak.lock();
+void shellHost::startTask(const std::weak_ptr<WindowSet>& weak,
+                          std::function<void(WindowSet&)> work) {
+  std::shared_ptr<WindowSet> held = weak.lock();
   if (!held) return;
   {
     std::lock_guard lock(held->tasksMu);
@@ -64,7 +64,7 @@ void shellHost::startTask(const std::weak_ptr<windowSet>& weak,
   }).detach();
 }
 
-void shellHost::raiseDrawing(windowSet& windows) {
+void shellHost::raiseDrawing(WindowSet& windows) {
   std::lock_guard lock(windows.mu);
 }
 
@@ -149,7 +149,7 @@ void shellHost::Close() {
   closeAnnotationLocked(*state);
 }
 
-void shellHost::closeAnnotationLocked(windowSet& windows) {
+void shellHost::closeAnnotationLocked(WindowSet& windows) {
   if (windows.toolbox) windows.toolbox->close();
   if (windows.overlay) windows.overlay->close();
   windows.overlay.reset();
@@ -166,10 +166,10 @@ bool shellHost::ClosedByUser() {
 }
 
 void shellHost::watchClosing(const shell::WindowHandle& window) {
-  const std::weak_ptr<windowSet> weakState = state;
+  const std::weak_ptr<WindowSet> weakState = state;
   const std::weak_ptr<shell::Window> closing = window;
   window->onClosing([weakState, closing] {
-    startTask(weakState, [closing](windowSet& windows) {
+    startTask(weakState, [closing](WindowSet& windows) {
       std::lock_guard lock(windows.mu);
       // A window the host closed itself, or one of an older pair, is already forgotten.
       if (!sameWindow(closing, windows.overlay) && !sameWindow(closing, windows.toolbox)) return;
@@ -213,11 +213,11 @@ void shellHost::OpenWebcam(const screenInfo& screen, const std::string& camera,
   keepAbove(*application, webcam, nullptr);
 
   // Event listeners run on the shell's event tasks and must not wait for the lock there.
-  const std::weak_ptr<windowSet> weakState = state;
+  const std::weak_ptr<WindowSet> weakState = state;
   webcam->onFocus([weakState] { startTask(weakState, raiseDrawing); });
   const std::weak_ptr<shell::Window> closing = webcam;
   webcam->onClosing([weakState, closing] {
-    startTask(weakState, [closing](windowSet& windows) {
+    startTask(weakState, [closing](WindowSet& windows) {
       std::lock_guard lock(windows.mu);
       // A newer bubble opened since this one was closed is left alone.
       if (sameWindow(closing, windows.webcam)) windows.webcam.reset();

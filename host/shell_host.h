@@ -50,7 +50,7 @@ class shellHost : public windowHost {
  private:
   /// The windows and the lock that guards them. Event tasks hold it by shared pointer, so a task
   /// that outlives the host still finds them.
-  struct windowSet {
+  struct WindowSet {
     std::mutex mu;
     shell::WindowHandle overlay;
     shell::WindowHandle toolbox;
@@ -64,20 +64,20 @@ class shellHost : public windowHost {
   };
 
   /// Runs `work` on a task of its own, unless the host is gone.
-  static void startTask(const std::weak_ptr<windowSet>& state,
-                        std::function<void(windowSet&)> work);
+  static void startTask(const std::weak_ptr<WindowSet>& state,
+                        std::function<void(WindowSet&)> work);
   /// Raises the overlay and toolbox above the bubble; here their levels already do, so it only
   /// waits for any window operation in progress.
-  static void raiseDrawing(windowSet& windows);
+  static void raiseDrawing(WindowSet& windows);
   /// Closes whatever is left of the toolbox and overlay pair; `windows.mu` is held.
-  static void closeAnnotationLocked(windowSet& windows);
+  static void closeAnnotationLocked(WindowSet& windows);
   /// When the window manager closes `window` (the overlay or the toolbox) while it is still
   /// open here, closes its partner too and marks the pair closed by the user.
   void watchClosing(const shell::WindowHandle& window);
 
   std::atomic<shell::Application*> app{nullptr};
   const bool noProtect;
-  const std::shared_ptr<windowSet> state = std::make_shared<windowSet>();
+  const std::shared_ptr<WindowSet> state = std::make_shared<WindowSet>();
 };
 
 }  // namespace tavrel

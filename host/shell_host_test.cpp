@@ -11,7 +11,7 @@ namespace tavrel {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::fakeApplication;
+using testing::FakeApplication;
 using ::testing::IsEmpty;
 
 // Every field of a settings record, one per line, so a mismatch names the field.
@@ -99,7 +99,7 @@ shell::WindowSettings webcamAt(int x, int y, std::string query) {
   return s;
 }
 
-struct settingsCase {
+struct SettingsCase {
   std::string name{};
   std::vector<shell::Display> displays{};
   bool noProtect = false;
@@ -107,12 +107,12 @@ struct settingsCase {
   shell::WindowSettings expected{};
 };
 
-class WindowSettingsTable : public ::testing::TestWithParam<settingsCase> {};
+class WindowSettingsTable : public ::testing::TestWithParam<SettingsCase> {};
 
 // Each window opens from exactly its fixed settings, placed by the display it is given.
 TEST_P(WindowSettingsTable, OpensWithTheseSettings) {
-  const settingsCase& c = GetParam();
-  fakeApplication app(c.displays);
+  const SettingsCase& c = GetParam();
+  FakeApplication app(c.displays);
   shellHost host(c.noProtect);
   host.setApp(&app);
   c.open(host);
@@ -128,54 +128,54 @@ const std::vector<shell::Display> two = {display(0, 1920), display(1920, 1920)};
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowSettingsTable,
     ::testing::Values(
-        settingsCase{.name = "OverlayCoversTheDisplay",
+        SettingsCase{.name = "OverlayCoversTheDisplay",
                      .displays = two,
                      .open = [](shellHost& h) { h.OpenOverlay(screenOf(1, 1920, 1920, -40, 900)); },
                      .expected = overlayAt(1920, -40, 1920, 900)},
-        settingsCase{.name = "ToolboxOneDisplay",
+        SettingsCase{.name = "ToolboxOneDisplay",
                      .displays = one,
                      .open = [](shellHost& h) { h.OpenToolbox(screenOf(0, 0, 1920, 10), "en"); },
                      .expected = toolboxAt(720, 34, 480, "en")},
-        settingsCase{.name = "ToolboxTwoDisplaysTruncatesTheHalf",
+        SettingsCase{.name = "ToolboxTwoDisplaysTruncatesTheHalf",
                      .displays = two,
                      .open = [](shellHost& h) { h.OpenToolbox(screenOf(1, 1440, 1920), "ja"); },
                      .expected = toolboxAt(2146, 24, 507, "ja")},
-        settingsCase{.name = "ToolboxWiderThanDisplayTruncatesTowardZero",
+        SettingsCase{.name = "ToolboxWiderThanDisplayTruncatesTowardZero",
                      .displays = two,
                      .open = [](shellHost& h) { h.OpenToolbox(screenOf(0, 0, 500), "vi"); },
                      .expected = toolboxAt(-3, 24, 507, "vi")},
-        settingsCase{.name = "ToolboxNoDisplaysCountsAsOne",
+        SettingsCase{.name = "ToolboxNoDisplaysCountsAsOne",
                      .open = [](shellHost& h) { h.OpenToolbox(screenOf(0, -1920, 1920), "en"); },
                      .expected = toolboxAt(-1200, 24, 480, "en")},
-        settingsCase{
+        SettingsCase{
             .name = "ToolboxLanguageIsQueryEscaped",
             .displays = one,
             .open = [](shellHost& h) { h.OpenToolbox(screenOf(0, 0, 1920), "a b&c/é~_.-"); },
             .expected = toolboxAt(720, 24, 480, "a+b%26c%2F%C3%A9~_.-")},
-        settingsCase{.name = "ToolboxVisibleToCaptureWithNoProtect",
+        SettingsCase{.name = "ToolboxVisibleToCaptureWithNoProtect",
                      .displays = one,
                      .noProtect = true,
                      .open = [](shellHost& h) { h.OpenToolbox(screenOf(0, 0, 1920), "en"); },
                      .expected = toolboxAt(720, 24, 480, "en", false)},
-        settingsCase{.name = "WebcamInWorkArea",
+        SettingsCase{.name = "WebcamInWorkArea",
                      .displays = {display(0, 1920), display(1920, 1280, {1920, 30, 1280, 1000})},
                      .open = [](shellHost& h) { h.OpenWebcam(screenOf(1, 1920, 1280), "c", "ja"); },
                      .expected = webcamAt(2856, 826, "camera=c&lang=ja")},
-        settingsCase{
+        SettingsCase{
             .name = "WebcamWorkAreaOfZeroWidthUsesGivenBounds",
             .displays = {display(0, 1920, {0, 0, 0, 1000})},
             .open = [](shellHost& h) { h.OpenWebcam(screenOf(0, 100, 1000, 50, 700), "", "en"); },
             .expected = webcamAt(756, 546, "camera=&lang=en")},
-        settingsCase{.name = "WebcamUnknownIndexUsesGivenBounds",
+        SettingsCase{.name = "WebcamUnknownIndexUsesGivenBounds",
                      .displays = {display(0, 1920, {0, 0, 1920, 1040})},
                      .open = [](shellHost& h) { h.OpenWebcam(screenOf(3, 0, 1920), "", "en"); },
                      .expected = webcamAt(1576, 876, "camera=&lang=en")},
-        settingsCase{
+        SettingsCase{
             .name = "WebcamCameraIsQueryEscaped",
             .displays = one,
             .open = [](shellHost& h) { h.OpenWebcam(screenOf(0, 0, 1920), "Ab+/=9 x", "vi"); },
             .expected = webcamAt(1576, 876, "camera=Ab%2B%2F%3D9+x&lang=vi")}),
-    [](const ::testing::TestParamInfo<settingsCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
 class ShellHostWindows : public ::testing::Test {
  protected:
@@ -190,7 +190,7 @@ class ShellHostWindows : public ::testing::Test {
     return fresh;
   }
 
-  fakeApplication app{two};
+  FakeApplication app{two};
   shellHost host{false};
   std::size_t seen = 0;
 };

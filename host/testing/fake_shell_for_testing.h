@@ -16,12 +16,12 @@
 
 namespace tavrel::testing {
 
-class fakeApplication;
+class FakeApplication;
 
 /// A window that records what is done to it in its application's log.
-class fakeWindow : public shell::Window {
+class FakeWindow : public shell::Window {
  public:
-  fakeWindow(fakeApplication& app, shell::WindowSettings settings)
+  FakeWindow(FakeApplication& app, shell::WindowSettings settings)
       : app(app), openedWith(std::move(settings)) {}
 
   /// The settings the window was opened with.
@@ -67,7 +67,7 @@ class fakeWindow : public shell::Window {
     }).join();
   }
 
-  fakeApplication& app;
+  FakeApplication& app;
   const shell::WindowSettings openedWith;
   std::mutex mu;
   std::vector<std::function<void()>> focusListeners;
@@ -75,13 +75,13 @@ class fakeWindow : public shell::Window {
 };
 
 /// An application with a fixed display list and an ordered log of window work.
-class fakeApplication : public shell::Application {
+class FakeApplication : public shell::Application {
  public:
-  explicit fakeApplication(std::vector<shell::Display> displays = {})
+  explicit FakeApplication(std::vector<shell::Display> displays = {})
       : screens(std::move(displays)) {}
 
   /// Every window opened so far, oldest first.
-  std::vector<std::shared_ptr<fakeWindow>> windows() const {
+  std::vector<std::shared_ptr<FakeWindow>> windows() const {
     std::lock_guard lock(mu);
     return opened;
   }
@@ -100,7 +100,7 @@ class fakeApplication : public shell::Application {
   static bool onUiThread() { return uiThread(); }
 
   shell::WindowHandle openWindow(const shell::WindowSettings& settings) override {
-    auto window = std::make_shared<fakeWindow>(*this, settings);
+    auto window = std::make_shared<FakeWindow>(*this, settings);
     std::lock_guard lock(mu);
     opened.push_back(window);
     lines.push_back("open " + settings.name);
@@ -131,16 +131,16 @@ class fakeApplication : public shell::Application {
   const std::vector<shell::Display> screens;
   mutable std::mutex mu;
   std::mutex uiMu;  // one UI thread: invokeSync work never overlaps
-  std::vector<std::shared_ptr<fakeWindow>> opened;
+  std::vector<std::shared_ptr<FakeWindow>> opened;
   std::vector<std::string> lines;
 };
 
-inline void fakeWindow::log(const std::string& what) {
+inline void FakeWindow::log(const std::string& what) {
   app.append(openedWith.name + "." + what);
 }
 
-inline void* fakeWindow::nativeHandle() {
-  log(fakeApplication::onUiThread() ? "nativeHandle() on UI thread" : "nativeHandle()");
+inline void* FakeWindow::nativeHandle() {
+  log(FakeApplication::onUiThread() ? "nativeHandle() on UI thread" : "nativeHandle()");
   return this;
 }
 
