@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "host/file_tree.h"
 #include "base/http.h"
+#include "host/file_tree.h"
 #include "host/router.h"
 #include "host/site.h"
 
