@@ -9,7 +9,7 @@
 
 namespace tavrel {
 
-updateController::updateController(std::string version) : version_(std::move(version)) {}
+updateController::updateController(std::string version) : appVersion(std::move(version)) {}
 
 std::optional<updateRelease> updateController::readyRelease() const {
   std::lock_guard lock(mu);
@@ -35,7 +35,7 @@ void updateController::reply(http::Response& response, bool busy) const {
   } else {
     state["ready"] = nullptr;
   }
-  state["version"] = version_;
+  state["version"] = appVersion;
   localapi::writeJsonState(response, state.dump());
 }
 

@@ -47,7 +47,7 @@ class updateController {
  private:
   void reply(http::Response& response, bool busy) const;
 
-  const std::string version_;
+  const std::string appVersion;
   mutable std::mutex mu;  // guards `ready` only
   std::optional<updateRelease> ready;
 };
