@@ -20,6 +20,7 @@ function Status() {
 beforeEach(() => {
   localStorage.clear();
   beginSession();
+  navigation.replace.mockReset();
 });
 
 describe("AuthProvider", () => {
@@ -71,6 +72,32 @@ describe("AuthProvider", () => {
         "/auth/login?next=%2Fprojects%3Fview%3Dlist%23top",
       ),
     );
+    window.history.replaceState(null, "", "/");
+  });
+
+  // Proves the user's own sign-out opens the sign-in page without a page to return to.
+  it("opens the plain sign-in page after signing out", async () => {
+    localStorage.setItem(sessionKeys.accessToken, "t");
+    localStorage.setItem(sessionKeys.user, JSON.stringify({ id: "u1", email: "e", name: "n" }));
+    installFakeBackend(() => ({ status: 204 }));
+    const page: { signOut?: () => Promise<void> } = {};
+    function Guarded() {
+      page.signOut = useAuth({ requireAuth: true }).signOut;
+      return null;
+    }
+    window.history.replaceState(null, "", "/dashboard");
+    render(
+      <AuthProvider>
+        <Guarded />
+        <Status />
+      </AuthProvider>,
+    );
+    await screen.findByText("signed-in:u1");
+    await act(async () => {
+      await page.signOut?.();
+    });
+    expect(navigation.replace).toHaveBeenCalledWith("/auth/login");
+    expect(navigation.replace).not.toHaveBeenCalledWith("/auth/login?next=%2Fdashboard");
     window.history.replaceState(null, "", "/");
   });
 

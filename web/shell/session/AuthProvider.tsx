@@ -12,7 +12,11 @@ import {
   type ReactNode,
 } from "react";
 import { AUTH_EXPIRED_EVENT } from "@/api/client";
-import { onSessionCounterChange, sessionCounter as currentCounter } from "@/api/sessionState";
+import {
+  isSigningOut,
+  onSessionCounterChange,
+  sessionCounter as currentCounter,
+} from "@/api/sessionState";
 import type { SessionReply, User } from "@/api/types";
 import { profileHref, safeInternalPath } from "@/lib/routes";
 import {
@@ -185,7 +189,9 @@ export function useAuth(options: UseAuthOptions = {}): PageAuth {
   const mustSignIn = options.requireAuth === true && auth.status === "signed-out";
 
   useEffect(() => {
-    if (mustSignIn) router.replace(signInHrefFor(window.location));
+    if (!mustSignIn) return;
+    // After the user's own sign-out the sign-in page opens plainly; a lost session keeps the page.
+    router.replace(isSigningOut() ? "/auth/login" : signInHrefFor(window.location));
   }, [mustSignIn, router]);
 
   const { login, applySession: apply, logout } = auth;
