@@ -2,6 +2,7 @@
 
 // The chrome around every page that has the providers: header, sidebar and menus for a signed-in
 // user, the separate desktop title bar otherwise, and the dialogs the shell owns.
+import dynamic from "next/dynamic";
 import { usePathname, useSearchParams } from "next/navigation";
 import { Suspense, useEffect, useRef, useState, type ReactNode } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
@@ -12,7 +13,6 @@ import { DisplayStyleDialog } from "@/shell/display-style/DisplayStyleDialog";
 import { useDisplayStyleSync } from "@/shell/display-style/useDisplayStyleSync";
 import { useAppShellContext } from "@/shell/page/AppShellProvider";
 import { MyQrDialog } from "@/shell/qr-sign-in/MyQrDialog";
-import { ReleaseNotesDialog } from "@/shell/release-notes/ReleaseNotesDialog";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { useVisitReport } from "@/shell/visit-report/useVisitReport";
 import { UpdatePrompt } from "@/updates/UpdatePrompt";
@@ -23,6 +23,13 @@ import { useDesktopOs, useReloadKeys, useScrollToTop, useTitleBarAttribute } fro
 import { isMeetingRunning } from "./reloadKeys";
 import { isStandalonePath, showsFullShell } from "./shellVisibility";
 import { shellTexts } from "./texts";
+
+// The release list is loaded after the page: it is news, and no page's first load should carry it.
+const ReleaseNotesDialog = dynamic(
+  () =>
+    import("@/shell/release-notes/ReleaseNotesDialog").then((module) => module.ReleaseNotesDialog),
+  { ssr: false },
+);
 
 // The query is read in its own Suspense boundary so that pages stay statically exported.
 function QueryWatcher({ onQuery }: { onQuery(query: string): void }) {
