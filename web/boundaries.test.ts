@@ -29,9 +29,10 @@ function localImports(file: string): string[] {
   const text = readFileSync(file, "utf8");
   const targets: string[] = [];
   for (const match of text.matchAll(IMPORT)) {
-    const spec = match[1] ?? match[2] ?? match[3] ?? "";
-    if (spec.startsWith("@/")) targets.push(spec.slice(2));
-    else if (spec.startsWith(".")) targets.push(relative(root, resolve(dirname(file), spec)));
+    const specifier = match[1] ?? match[2] ?? match[3] ?? "";
+    if (specifier.startsWith("@/")) targets.push(specifier.slice(2));
+    else if (specifier.startsWith("."))
+      targets.push(relative(root, resolve(dirname(file), specifier)));
   }
   return targets;
 }
