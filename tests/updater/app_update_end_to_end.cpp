@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,9 +21,8 @@
 #include <thread>
 
 #include "updater/testing/https_server.h"
+#include "updater/testing/process.h"
 #include "updater/testing/temp_folder.h"
-
-extern char** environ;
 
 namespace tavrel::updater {
 namespace {
@@ -59,28 +57,6 @@ int freePort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
   ::close(fd);
   return ntohs(address.sin_port);
-}
-
-// Starts `argv` with the environment plus `extra`, its output going to `log`.
-pid_t start(std::vector<std::string> argv, const std::vector<std::string>& extra,
-            const fs::path& log) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extra.begin(), extra.end());
-  std::vector<char*> args, envp;
-  for (auto& a : argv) args.push_back(a.data());
-  for (auto& e : env) envp.push_back(e.data());
-  args.push_back(nullptr);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(error, 0) << argv[0];
-  return pid;
 }
 
 // Ends a process this test started, directly or through the update.
@@ -201,19 +177,20 @@ TEST(AppUpdate, ChecksDownloadsAndRestartsIntoTheNewVersion) {
 
   const int inspectorPort = freePort(), driverPort = freePort();
   const fs::path program = installed / "bin/tavrel", appLog = root / "app.log";
-  const pid_t app =
-      start({program.string()},
-            {"TAVREL_AUTOMATION=1", "TAVREL_LOG_LOAD=1",
-             "WEBKIT_INSPECTOR_SERVER=127.0.0.1:" + std::to_string(inspectorPort),
-             "TAVREL_UPDATE_MANIFEST_FOR_TESTING=" + server.url("/Tavrel/desktop/stable.json"),
-             "TAVREL_UPDATE_CA_FOR_TESTING=" + server.caFile()},
-            appLog);
+  const pid_t app = testing::startProcess(
+      {program.string()},
+      {"TAVREL_AUTOMATION=1", "TAVREL_LOG_LOAD=1",
+       "WEBKIT_INSPECTOR_SERVER=127.0.0.1:" + std::to_string(inspectorPort),
+       "TAVREL_UPDATE_MANIFEST_FOR_TESTING=" + server.url("/Tavrel/desktop/stable.json"),
+       "TAVREL_UPDATE_CA_FOR_TESTING=" + server.caFile()},
+      appLog);
   ASSERT_TRUE(eventually([&] {
     return testing::readFile(appLog).find("load-finished tavrel://app/") != std::string::npos;
   })) << testing::readFile(appLog);
-  const pid_t driver = start({"WebKitWebDriver", "--port=" + std::to_string(driverPort),
-                              "--target=127.0.0.1:" + std::to_string(inspectorPort)},
-                             {}, root / "webdriver.log");
+  const pid_t driver =
+      testing::startProcess({"WebKitWebDriver", "--port=" + std::to_string(driverPort),
+                             "--target=127.0.0.1:" + std::to_string(inspectorPort)},
+                            {}, root / "webdriver.log");
   WebDriver page(driverPort);
   ASSERT_TRUE(eventually([&] { return page.ready(); }, 30s));
   ASSERT_TRUE(page.attach()) << testing::readFile(root / "webdriver.log");

@@ -3,7 +3,6 @@
 // checks what is left on disk and what was relaunched.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +14,8 @@
 #include "updater/signing.h"
 #include "updater/testing/archives.h"
 #include "updater/testing/https_server.h"
+#include "updater/testing/process.h"
 #include "updater/testing/temp_folder.h"
-
-extern char** environ;
 
 namespace tavrel::updater {
 namespace {
@@ -29,21 +27,6 @@ using namespace std::chrono_literals;
 void makeBundle(const fs::path& bundle, const std::string& version) {
   testing::writeAppFolder(bundle, version);
   fs::copy_file(TEST_APP, bundle / "bin/tavrel", fs::copy_options::overwrite_existing);
-}
-
-// Starts `argv` with the environment plus `extra`; returns its process id.
-pid_t start(std::vector<std::string> argv, const std::vector<std::string>& extra = {}) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.insert(env.end(), extra.begin(), extra.end());
-  std::vector<char*> args, envp;
-  for (auto& a : argv) args.push_back(a.data());
-  for (auto& e : env) envp.push_back(e.data());
-  args.push_back(nullptr);
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  EXPECT_EQ(posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), envp.data()), 0);
-  return pid;
 }
 
 int finish(pid_t pid) {
@@ -97,7 +80,9 @@ class InstallerEndToEnd : public ::testing::Test {
   std::string installedVersion() { return testing::readFile(bundle / "share/VERSION"); }
 
   // Runs the installed program directly, as a user would after any failure.
-  bool appStillStarts() { return finish(start({(bundle / "bin/tavrel").string()})) == 0; }
+  bool appStillStarts() {
+    return finish(testing::startProcess({(bundle / "bin/tavrel").string()})) == 0;
+  }
 
   testing::TempFolder root;
   fs::path bundle = root / "Tavrel";
@@ -108,7 +93,7 @@ class InstallerEndToEnd : public ::testing::Test {
 
 // Proves a good staged bundle is swapped in, the old one kept as ".bak", and the new relaunched.
 TEST_F(InstallerEndToEnd, SwapsInTheNewBundleAndRelaunchesIt) {
-  const pid_t app = start({"/bin/sleep", "0.3"});
+  const pid_t app = testing::startProcess({"/bin/sleep", "0.3"});
   startInstaller(task(app), bundle / "bin/tavrel", 10s);
   finish(app);
   EXPECT_NE(waitForLog("update installed").find("update installed"), std::string::npos);
@@ -144,7 +129,7 @@ TEST_F(InstallerEndToEnd, RestoresAndRelaunchesTheOldAppWhenAStepFails) {
     fs::remove(launches);
     fs::remove(log);
     fs::remove_all(root / "Tavrel.bak");
-    InstallerTask t = task(start({"/bin/sleep", "0.2"}));
+    InstallerTask t = task(testing::startProcess({"/bin/sleep", "0.2"}));
     c.breakIt(t);
     startInstaller(t, bundle / "bin/tavrel", 10s);
     finish(t.appPid);
@@ -165,7 +150,7 @@ TEST_F(InstallerEndToEnd, LeavesAWorkingAppWhenKilledBetweenSteps) {
     SetUp();
     fs::remove_all(root / "Tavrel.bak");
     fs::remove(log);
-    InstallerTask t = task(start({"/bin/sleep", "0.2"}));
+    InstallerTask t = task(testing::startProcess({"/bin/sleep", "0.2"}));
     t.stopAfterStepForTesting = step;
     startInstaller(t, bundle / "bin/tavrel", 10s);
     finish(t.appPid);
@@ -181,7 +166,7 @@ TEST_F(InstallerEndToEnd, LeavesAWorkingAppWhenKilledBetweenSteps) {
 
 // Proves the installer gives up and relaunches the unchanged app when the app does not exit.
 TEST_F(InstallerEndToEnd, GivesUpWhenTheAppDoesNotExit) {
-  const pid_t app = start({"/bin/sleep", "30"});
+  const pid_t app = testing::startProcess({"/bin/sleep", "30"});
   InstallerTask t = task(app);
   t.exitWait = 200ms;
   startInstaller(t, bundle / "bin/tavrel", 10s);
@@ -223,7 +208,7 @@ TEST_F(InstallerEndToEnd, UpdatesTheInstalledProgramFromAnHttpsServer) {
   server.serve("/Tavrel/desktop/stable.json", 200,
                R"({"version":"1.1.0","artifacts":[)" + artifactJson(entry).dump() + "]}");
 
-  const pid_t app = start(
+  const pid_t app = testing::startProcess(
       {(bundle / "bin/tavrel").string(), "update"},
       {"TAVREL_TEST_MANIFEST=" + server.url("/Tavrel/desktop/stable.json"),
        "TAVREL_TEST_CA=" + server.caFile(), "TAVREL_TEST_KEY=" + (root / "key.pem").string()});
@@ -259,7 +244,7 @@ TEST_F(InstallerEndToEnd, LeavesFoldersWithoutTheMarkerAlone) {
     c.setUp();
     const auto bundleBefore = testing::listTree(bundle);
     const auto backupBefore = testing::listTree(backup);
-    InstallerTask t = task(start({"/bin/sleep", "0.2"}));
+    InstallerTask t = task(testing::startProcess({"/bin/sleep", "0.2"}));
     startInstaller(t, bundle / "bin/tavrel", 10s);
     finish(t.appPid);
     const std::string text = waitForLog("previous version restored");
@@ -288,7 +273,7 @@ TEST_F(InstallerEndToEnd, NeverUpdatesAProgramOutsideAnInstallation) {
     fs::create_directories(program.parent_path());
     fs::copy_file(TEST_APP, program, fs::copy_options::overwrite_existing);
     const auto before = testing::listTree(home.path());
-    const pid_t app = start(
+    const pid_t app = testing::startProcess(
         {program.string(), "update"},
         {"TAVREL_TEST_MANIFEST=" + server.url("/Tavrel/desktop/stable.json"),
          "TAVREL_TEST_CA=" + server.caFile(), "TAVREL_TEST_KEY=" + (root / "key.pem").string()});
