@@ -13,6 +13,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libsodium-dev libarchive-dev libcpp-httplib-dev libgtest-dev libgmock-dev googletest
   libbenchmark-dev
+  # the local service: HTTP and WebSocket, storage, speech recognition, test speech, load
+  libboost1.81-dev libsqlite3-dev libpocketsphinx-dev pocketsphinx-en-us flite wrk
   # web client
   nodejs npm
   # real windows and pages in tests
