@@ -1,5 +1,5 @@
 // Calls of the session and the own account on the REST backend.
-import { apiClient } from "./client";
+import { rest } from "./rest";
 import type { SessionReply, UiStyle, User } from "./types";
 
 /** Settings of the account calls. */
@@ -9,7 +9,7 @@ export const authCallDefaults = {
 
 /** POST /api/v1/auth/login. */
 export async function postLogin(email: string, password: string): Promise<SessionReply> {
-  const response = await apiClient.post<SessionReply>("/api/v1/auth/login", { email, password });
+  const response = await rest.post<SessionReply>("/api/v1/auth/login", { email, password });
   return response.data;
 }
 
@@ -19,13 +19,13 @@ export async function postRegister(
   name: string,
   password: string,
 ): Promise<unknown> {
-  const response = await apiClient.post("/api/v1/auth/register", { email, name, password });
+  const response = await rest.post("/api/v1/auth/register", { email, name, password });
   return response.data;
 }
 
 /** POST /api/v1/auth/logout with the token saved before the session was cleared. */
 export async function postLogout(savedToken: string | null): Promise<void> {
-  await apiClient.post("/api/v1/auth/logout", undefined, {
+  await rest.post("/api/v1/auth/logout", undefined, {
     timeout: authCallDefaults.logoutTimeoutMs,
     headers: savedToken ? { Authorization: `Bearer ${savedToken}` } : {},
   });
@@ -33,34 +33,34 @@ export async function postLogout(savedToken: string | null): Promise<void> {
 
 /** GET /api/v1/auth/me. */
 export async function getMe(): Promise<User> {
-  const response = await apiClient.get<User>("/api/v1/auth/me");
+  const response = await rest.get<User>("/api/v1/auth/me");
   return response.data;
 }
 
 /** POST /api/v1/auth/forgot-password. */
 export async function postForgotPassword(email: string, language: string): Promise<void> {
-  await apiClient.post("/api/v1/auth/forgot-password", { email, language });
+  await rest.post("/api/v1/auth/forgot-password", { email, language });
 }
 
 /** POST /api/v1/auth/delete-pending-account. */
 export async function postDeletePendingAccount(email: string, password: string): Promise<void> {
-  await apiClient.post("/api/v1/auth/delete-pending-account", { email, password });
+  await rest.post("/api/v1/auth/delete-pending-account", { email, password });
 }
 
 /** POST /api/v1/auth/visit (the daily visit report). */
 export async function postVisit(deviceId: string, platform: string): Promise<void> {
-  await apiClient.post("/api/v1/auth/visit", { device_id: deviceId, platform });
+  await rest.post("/api/v1/auth/visit", { device_id: deviceId, platform });
 }
 
 /** GET /api/v1/auth/me/style. */
 export async function getStyle(): Promise<UiStyle> {
-  const response = await apiClient.get<UiStyle>("/api/v1/auth/me/style");
+  const response = await rest.get<UiStyle>("/api/v1/auth/me/style");
   return response.data;
 }
 
 /** PATCH /api/v1/auth/me/style; replies with the user record. */
 export async function patchStyle(style: UiStyle): Promise<User> {
-  const response = await apiClient.patch<User>("/api/v1/auth/me/style", {
+  const response = await rest.patch<User>("/api/v1/auth/me/style", {
     font_size: style.font_size,
     font_family: style.font_family,
   });
@@ -72,7 +72,7 @@ export async function patchPreferences(values: {
   language: string;
   timezone: string;
 }): Promise<User> {
-  const response = await apiClient.patch<User>("/api/v1/auth/me/preferences", values);
+  const response = await rest.patch<User>("/api/v1/auth/me/preferences", values);
   return response.data;
 }
 
@@ -81,7 +81,7 @@ export async function postChangePassword(
   currentPassword: string,
   newPassword: string,
 ): Promise<void> {
-  await apiClient.post("/api/v1/auth/change-password", {
+  await rest.post("/api/v1/auth/change-password", {
     current_password: currentPassword,
     new_password: newPassword,
   });
@@ -89,5 +89,5 @@ export async function postChangePassword(
 
 /** DELETE /api/v1/auth/me: deletes the signed-in user's own account. */
 export async function deleteOwnAccount(password: string): Promise<void> {
-  await apiClient.delete("/api/v1/auth/me", { data: { password } });
+  await rest.delete("/api/v1/auth/me", { data: { password } });
 }

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { apiClient, AUTH_EXPIRED_EVENT, PROJECT_DELETED_EVENT, refreshAccessToken } from "./client";
+import { apiClient, refreshAccessToken } from "./client";
+import { AUTH_EXPIRED_EVENT, PROJECT_DELETED_EVENT } from "./events";
 import { DEVICE_ID_KEY } from "./device";
 import { getProjectList, projectListRevision, setProjectList } from "./projectListCache";
 import { beginSession, beginSignOut } from "./sessionState";

@@ -11,11 +11,12 @@ import { buildSettings } from "@/lib/config";
 import { getDeviceId } from "./device";
 import { clearProjectLists, forgetDeletedProject, forgetMovedProject } from "./projectListCache";
 import { isSigningOut, sessionCounter } from "./sessionState";
-import { removeItem, storageArea } from "@/lib/storage";
+import { storageArea } from "@/lib/storage";
+import { AUTH_EXPIRED_EVENT, PROJECT_DELETED_EVENT } from "./events";
 import {
+  clearStoredSession,
   readAccessToken,
   readRefreshToken,
-  sessionKeys,
   storeTokens,
   storeUser,
 } from "./sessionStore";
@@ -24,11 +25,6 @@ import type { SessionReply } from "./types";
 
 export { secondsUntilExpiry } from "./token";
 export { resolveMediaUrl } from "./media";
-
-/** Window event sent when a request finds the session gone. */
-export const AUTH_EXPIRED_EVENT = "tavrel:auth-expired";
-/** Window event sent with a project id after the project was deleted. */
-export const PROJECT_DELETED_EVENT = "tavrel:project-deleted";
 
 /** Settings of the session layer. */
 export const sessionDefaults = {
@@ -50,12 +46,9 @@ function bearer(token: string): string {
   return `Bearer ${token}`;
 }
 
-/** Removes the stored tokens, the user record and the style-fetch time. */
+/** Removes the stored session and the token the client holds from a renewal. */
 export function clearSession(): void {
-  removeItem(sessionKeys.accessToken);
-  removeItem(sessionKeys.refreshToken);
-  removeItem(sessionKeys.user);
-  removeItem(sessionKeys.styleFetchedAt);
+  clearStoredSession();
   // A default left behind would keep sending the old token once the session is gone.
   delete apiClient.defaults.headers.common.Authorization;
 }

@@ -1,6 +1,16 @@
 // Reading the backend's error replies, which carry `detail` as a code, a text or a list of
 // validation items.
-import { isAxiosError } from "axios";
+import type { AxiosError } from "axios";
+
+// The same test as axios' own `isAxiosError`, without loading axios for it.
+function isAxiosError(error: unknown): error is AxiosError {
+  return (
+    typeof error === "object" &&
+    error !== null &&
+    "isAxiosError" in error &&
+    error.isAxiosError === true
+  );
+}
 
 /** The reply's status code, or null when no reply arrived. */
 export function errorStatus(error: unknown): number | null {

@@ -1,5 +1,5 @@
 // Calls of the browser extension's consent page.
-import { apiClient } from "./client";
+import { rest } from "./rest";
 
 /** The five values of an extension authorisation request. */
 export type ExtensionAuthorizeRequest = {
@@ -17,7 +17,7 @@ export type ExtensionAuthorizeRequest = {
 
 /** POST /api/v1/extension/oauth/authorize for the signed-in user; returns `redirect_url`. */
 export async function authorizeExtension(request: ExtensionAuthorizeRequest): Promise<string> {
-  const response = await apiClient.post<{ redirect_url: string }>(
+  const response = await rest.post<{ redirect_url: string }>(
     "/api/v1/extension/oauth/authorize",
     request,
   );
@@ -30,7 +30,7 @@ export async function authorizeExtensionForAccount(
   email: string,
   password: string,
 ): Promise<string> {
-  const response = await apiClient.post<{ redirect_url: string }>(
+  const response = await rest.post<{ redirect_url: string }>(
     "/api/v1/extension/oauth/authorize-account",
     { ...request, email, password },
   );

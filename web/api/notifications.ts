@@ -1,6 +1,6 @@
 // Backend calls of the notification menu and the notification record as the backend sends it
 // (only the fields the menu reads are typed).
-import { apiClient } from "./client";
+import { rest } from "./rest";
 
 /** A member named in a notification's data. */
 export type NotificationMember = {
@@ -69,13 +69,13 @@ function page(body: unknown): NotificationPage {
 
 /** The latest notifications (twenty) and the unread count. */
 export async function fetchNotifications(): Promise<NotificationPage> {
-  const reply = await apiClient.get("/api/v1/notifications", { params: { limit: 20 } });
+  const reply = await rest.get("/api/v1/notifications", { params: { limit: 20 } });
   return page(reply.data);
 }
 
 /** The number of unread notifications. */
 export async function fetchUnreadCount(): Promise<number> {
-  const reply = await apiClient.get("/api/v1/notifications/unread-count");
+  const reply = await rest.get("/api/v1/notifications/unread-count");
   const count = (reply.data as { unread_count?: unknown } | null)?.unread_count;
   if (typeof count !== "number") throw new Error("unread_count missing from the reply");
   return count;
@@ -84,6 +84,6 @@ export async function fetchUnreadCount(): Promise<number> {
 /** Marks the given notifications read, or all of them when no ids are given. */
 export async function markNotificationsRead(ids?: string[]): Promise<NotificationPage> {
   const body = ids && ids.length > 0 ? { notification_ids: ids } : {};
-  const reply = await apiClient.patch("/api/v1/notifications/read", body);
+  const reply = await rest.patch("/api/v1/notifications/read", body);
   return page(reply.data);
 }

@@ -1,5 +1,5 @@
 // Backend calls of the project dashboard and list.
-import { apiClient } from "./client";
+import { rest } from "./rest";
 
 /** A member as the project summary lists it. */
 export type ProjectMember = {
@@ -67,18 +67,18 @@ export async function fetchDashboardProjects(query: DashboardQuery): Promise<Pro
   const params = Object.fromEntries(
     Object.entries(query).filter(([, value]) => value !== undefined && value !== ""),
   );
-  const reply = await apiClient.get("/api/v1/projects/dashboard", { params });
+  const reply = await rest.get("/api/v1/projects/dashboard", { params });
   return listOf<ProjectSummary>(reply.data);
 }
 
 /** Every project the user can reach; the list page filters and sorts them itself. */
 export async function fetchAllProjectSummaries(): Promise<ProjectSummary[]> {
-  const reply = await apiClient.get("/api/v1/projects/dashboard");
+  const reply = await rest.get("/api/v1/projects/dashboard");
   return listOf<ProjectSummary>(reply.data);
 }
 
 /** Creates a project and resolves to it. */
 export async function createProject(project: NewProject): Promise<ProjectSummary> {
-  const reply = await apiClient.post("/api/v1/projects", project);
+  const reply = await rest.post("/api/v1/projects", project);
   return reply.data as ProjectSummary;
 }

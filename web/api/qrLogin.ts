@@ -1,5 +1,5 @@
 // Calls of QR sign-in, approving side.
-import { apiClient } from "./client";
+import { rest } from "./rest";
 
 /** A one-time sign-in code. */
 export type QrLoginToken = {
@@ -21,13 +21,13 @@ export type QrLoginRequest = {
 
 /** POST /api/v1/auth/qr-login/tokens. */
 export async function createQrLoginToken(): Promise<QrLoginToken> {
-  const response = await apiClient.post<QrLoginToken>("/api/v1/auth/qr-login/tokens");
+  const response = await rest.post<QrLoginToken>("/api/v1/auth/qr-login/tokens");
   return response.data;
 }
 
 /** GET /api/v1/auth/qr-login/pending: the first waiting request, or null. */
 export async function firstPendingQrLogin(): Promise<QrLoginRequest | null> {
-  const response = await apiClient.get<unknown>("/api/v1/auth/qr-login/pending");
+  const response = await rest.get<unknown>("/api/v1/auth/qr-login/pending");
   const list = response.data;
   return Array.isArray(list) && list.length > 0 ? (list[0] as QrLoginRequest) : null;
 }
@@ -37,5 +37,5 @@ export async function answerQrLogin(
   requestId: string | number,
   answer: "approve" | "reject",
 ): Promise<void> {
-  await apiClient.post(`/api/v1/auth/qr-login/${encodeURIComponent(String(requestId))}/${answer}`);
+  await rest.post(`/api/v1/auth/qr-login/${encodeURIComponent(String(requestId))}/${answer}`);
 }

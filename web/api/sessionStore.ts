@@ -51,6 +51,14 @@ export function storedUserId(): string | null {
   return stored === null ? null : String(stored.id);
 }
 
+/** Removes the stored tokens, the user record and the style-fetch time. */
+export function clearStoredSession(): void {
+  removeItem(sessionKeys.accessToken);
+  removeItem(sessionKeys.refreshToken);
+  removeItem(sessionKeys.user);
+  removeItem(sessionKeys.styleFetchedAt);
+}
+
 /** Stores the user record. */
 export function storeUser(user: User): void {
   writeItem(sessionKeys.user, JSON.stringify(user));

@@ -1,10 +1,10 @@
 // Backend calls about other users.
-import { apiClient } from "./client";
+import { rest } from "./rest";
 import type { UserSearchResult } from "./projects";
 
 /** Users matching `q`, for member pickers. */
 export async function searchUsers(q: string, signal?: AbortSignal): Promise<UserSearchResult[]> {
-  const reply = await apiClient.get("/api/v1/users/search", { params: { q }, signal });
+  const reply = await rest.get("/api/v1/users/search", { params: { q }, signal });
   const body: unknown = reply.data;
   if (Array.isArray(body)) return body as UserSearchResult[];
   const items = (body as { items?: unknown } | null)?.items;

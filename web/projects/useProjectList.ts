@@ -4,7 +4,7 @@
 // once and is fetched again when stale; replies that raced with a newer request, a sign-out or
 // a deletion or move are dropped.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { PROJECT_DELETED_EVENT } from "@/api/client";
+import { PROJECT_DELETED_EVENT } from "@/api/events";
 import {
   getProjectList,
   isProjectListStale,

@@ -1,6 +1,6 @@
 import { act, render, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { AUTH_EXPIRED_EVENT } from "@/api/client";
+import { AUTH_EXPIRED_EVENT } from "@/api/events";
 import { beginSession } from "@/api/sessionState";
 import { sessionKeys } from "@/api/sessionStore";
 import { installFakeBackend } from "@/api/testing/fakeBackend";

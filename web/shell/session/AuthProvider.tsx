@@ -11,7 +11,7 @@ import {
   useState,
   type ReactNode,
 } from "react";
-import { AUTH_EXPIRED_EVENT } from "@/api/client";
+import { AUTH_EXPIRED_EVENT } from "@/api/events";
 import {
   isSigningOut,
   onSessionCounterChange,

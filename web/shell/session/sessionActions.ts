@@ -1,7 +1,7 @@
 // The session's steps without React: restoring at start, applying a reply, signing in and out,
 // and requesting an account. The provider calls these and mirrors their results in its state.
 import { postLogin, postLogout, postRegister, getMe } from "@/api/auth";
-import { clearSession } from "@/api/client";
+import { clearSession } from "@/api/rest";
 import { beginSession, beginSignOut, noteUserEdit, sessionCounter } from "@/api/sessionState";
 import {
   mirrorDockLayout,
