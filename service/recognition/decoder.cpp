@@ -1,0 +1,99 @@
+#include "service/recognition/decoder.h"
+
+#include <pocketsphinx.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "service/recognition/audio_format.h"
+
+namespace tavrel::recognition {
+namespace {
+
+// Silence, sentence marks and noises: "<s>", "<sil>", "[NOISE]", "++BREATH++".
+bool isFiller(std::string_view word) {
+  return word.empty() || word.front() == '<' || word.front() == '[' || word.front() == '+';
+}
+
+std::filesystem::path requireFile(const std::filesystem::path& path) {
+  if (!std::filesystem::exists(path)) {
+    throw std::runtime_error("speech model incomplete: " + path.string() + " is missing");
+  }
+  return path;
+}
+
+}  // namespace
+
+Decoder::Decoder(const std::filesystem::path& modelFolder) {
+  const auto acoustic = requireFile(modelFolder / "en-us");
+  const auto language = requireFile(modelFolder / "en-us.lm.bin");
+  const auto dictionary = requireFile(modelFolder / "cmudict-en-us.dict");
+  const auto rate = std::to_string(sampleRate);
+  // pocketsphinx logs every step to standard error unless told otherwise.
+  config.reset(cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.c_str(), "-lm",
+                           language.c_str(), "-dict", dictionary.c_str(), "-samprate", rate.c_str(),
+                           "-logfn", "/dev/null", nullptr));
+  if (config) {
+    decoder.reset(ps_init(config.get()));
+  }
+  if (!decoder || ps_start_utt(decoder.get()) < 0) {
+    throw std::runtime_error("cannot load the speech model in " + modelFolder.string());
+  }
+  samplesPerFrame = sampleRate / cmd_ln_int32_r(config.get(), "-frate");
+}
+
+void Decoder::FreeConfig::operator()(cmd_ln_s* config) const {
+  cmd_ln_free_r(config);
+}
+
+void Decoder::FreeDecoder::operator()(ps_decoder_s* decoder) const {
+  ps_free(decoder);
+}
+
+void Decoder::process(std::span<const int16_t> samples) {
+  if (ps_process_raw(decoder.get(), samples.data(), samples.size(), FALSE, FALSE) < 0) {
+    throw std::runtime_error("the speech decoder failed on its audio");
+  }
+}
+
+bool Decoder::inSpeech() const {
+  return ps_get_in_speech(decoder.get()) != 0;
+}
+
+Hypothesis Decoder::hypothesis() const {
+  Hypothesis result;
+  int32 score = 0;
+  if (const char* text = ps_get_hyp(decoder.get(), &score)) {
+    result.text = text;
+  }
+  bool first = true;
+  for (ps_seg_t* segment = ps_seg_iter(decoder.get()); segment != nullptr;
+       segment = ps_seg_next(segment)) {
+    if (isFiller(ps_seg_word(segment))) {
+      continue;
+    }
+    int startFrame = 0;
+    int endFrame = 0;
+    ps_seg_frames(segment, &startFrame, &endFrame);
+    if (first) {
+      result.firstSample = int64_t{startFrame} * samplesPerFrame;
+      first = false;
+    }
+    // The end frame is the segment's last frame, inclusive.
+    result.endSample = int64_t{endFrame + 1} * samplesPerFrame;
+  }
+  return result;
+}
+
+Hypothesis Decoder::endUtterance() {
+  if (ps_end_utt(decoder.get()) < 0) {
+    throw std::runtime_error("the speech decoder could not end an utterance");
+  }
+  Hypothesis result = hypothesis();
+  if (ps_start_utt(decoder.get()) < 0) {
+    throw std::runtime_error("the speech decoder could not start an utterance");
+  }
+  return result;
+}
+
+}  // namespace tavrel::recognition

@@ -1,0 +1,230 @@
+#include "service/recognition/recognition_stream.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "service/recognition/audio_format.h"
+#include "service/recognition/recognition_pool.h"
+#include "service/recognition/testing/recognized_text_printer.h"
+#include "service/recognition/testing/speech_fixture.h"
+#include "service/recognition/testing/word_overlap.h"
+
+namespace tavrel::recognition {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::loadSpeechFixture;
+using testing::SpeechFixture;
+using testing::wordOverlap;
+
+constexpr size_t frameSamples = 960;
+// Guards against a hang only; a stream normally ends within seconds.
+constexpr auto patience = std::chrono::seconds(120);
+
+// Everything a listener heard, and on which threads.
+struct Heard {
+  std::mutex mu;
+  std::vector<RecognizedText> texts;
+  std::vector<std::string> errors;
+  std::vector<std::thread::id> threads;
+  std::promise<void> ended;
+
+  RecognitionListener listener() {
+    return {
+        .onText =
+            [this](const RecognizedText& text) {
+              std::lock_guard lock(mu);
+              texts.push_back(text);
+              threads.push_back(std::this_thread::get_id());
+            },
+        .onError =
+            [this](const std::string& message) {
+              std::lock_guard lock(mu);
+              errors.push_back(message);
+            },
+        .onEnd = [this] { ended.set_value(); },
+    };
+  }
+};
+
+// Feeds `samples` in network-sized frames as fast as it can, the first sample at `startSeconds`.
+void feedFrames(RecognitionStream& stream, std::span<const int16_t> samples, double startSeconds) {
+  for (size_t at = 0; at < samples.size(); at += frameSamples) {
+    stream.feed(samples.subspan(at, std::min(frameSamples, samples.size() - at)),
+                startSeconds + static_cast<double>(at) / sampleRate);
+  }
+}
+
+TEST(RecognitionStreamTest, TwoMeetingsAtOnceAreRecognisedOnTheirOwnClocks) {
+  const SpeechFixture fixture = loadSpeechFixture();
+  struct Meeting {
+    const char* name;
+    double silenceBefore;  // seconds of silence fed at 0 before a pause; 0 for none
+    double speechAt;       // where the fixture starts on the meeting clock
+  };
+  const Meeting meetings[] = {
+      {"from the start", 0, 0},
+      {"after a pause", 2, 100},
+  };
+  constexpr double slack = 0.15;
+
+  RecognitionPool pool(2);
+  std::vector<Heard> heard(std::size(meetings));
+  std::vector<std::unique_ptr<RecognitionStream>> streams;
+  for (auto& h : heard) {
+    streams.push_back(std::make_unique<RecognitionStream>(pool, h.listener()));
+  }
+  const std::vector<int16_t> silence(2 * sampleRate, 0);
+  for (size_t i = 0; i < std::size(meetings); ++i) {
+    feedFrames(
+        *streams[i],
+        std::span(silence).first(static_cast<size_t>(meetings[i].silenceBefore * sampleRate)), 0);
+  }
+  // Interleaved, as two network connections would deliver them.
+  for (size_t at = 0; at < fixture.samples.size(); at += frameSamples) {
+    const auto frame =
+        std::span(fixture.samples).subspan(at, std::min(frameSamples, fixture.samples.size() - at));
+    for (size_t i = 0; i < std::size(meetings); ++i) {
+      streams[i]->feed(frame, meetings[i].speechAt + static_cast<double>(at) / sampleRate);
+    }
+  }
+  for (auto& stream : streams) {
+    stream->finish();
+  }
+
+  for (size_t i = 0; i < std::size(meetings); ++i) {
+    SCOPED_TRACE(meetings[i].name);
+    ASSERT_EQ(heard[i].ended.get_future().wait_for(patience), std::future_status::ready);
+    const auto& texts = heard[i].texts;
+    ASSERT_FALSE(texts.empty());
+    EXPECT_THAT(heard[i].errors, ::testing::IsEmpty());
+    EXPECT_THAT(heard[i].threads, ::testing::Not(::testing::Contains(std::this_thread::get_id())));
+
+    const RecognizedText& last = texts.back();
+    ASSERT_TRUE(last.isFinal) << ::testing::PrintToString(texts);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](auto& t) { return t.isFinal; }), 1)
+        << ::testing::PrintToString(texts);
+    EXPECT_GE(wordOverlap(fixture.sentence, last.text), 0.75) << last.text;
+
+    const double speechStart = meetings[i].speechAt + fixture.speechStart;
+    const double speechEnd = meetings[i].speechAt + fixture.speechEnd;
+    EXPECT_GT(last.end - last.start, (speechEnd - speechStart) / 2);
+    for (size_t t = 0; t < texts.size(); ++t) {
+      SCOPED_TRACE(::testing::PrintToString(texts[t]));
+      EXPECT_GE(texts[t].start, speechStart - slack);
+      EXPECT_LE(texts[t].end, speechEnd + slack);
+      EXPECT_LT(texts[t].start, texts[t].end);
+      EXPECT_FALSE(texts[t].text.empty());
+      if (t > 0 && !texts[t].isFinal) {
+        EXPECT_NE(texts[t].text, texts[t - 1].text) << "a partial repeated itself";
+      }
+    }
+    EXPECT_GE(texts.size(), 3U) << "partials should come before the final";
+  }
+}
+
+TEST(RecognitionStreamTest, SilenceAloneEndsWithNoText) {
+  RecognitionPool pool(1);
+  Heard heard;
+  RecognitionStream stream(pool, heard.listener());
+  const std::vector<int16_t> silence(2 * sampleRate, 0);
+  feedFrames(stream, silence, 0);
+  stream.finish();
+  ASSERT_EQ(heard.ended.get_future().wait_for(patience), std::future_status::ready);
+  EXPECT_THAT(heard.texts, ::testing::IsEmpty());
+  EXPECT_THAT(heard.errors, ::testing::IsEmpty());
+}
+
+TEST(RecognitionStreamTest, AModelThatCannotLoadIsReportedOnceThenTheStreamEnds) {
+  RecognitionPool pool(1);
+  Heard heard;
+  RecognitionStream stream(pool, heard.listener(), {.modelFolder = "/no/such/model"});
+  const std::vector<int16_t> frame(frameSamples, 0);
+  stream.feed(frame, 0);
+  stream.feed(frame, 0.06);
+  stream.finish();
+  ASSERT_EQ(heard.ended.get_future().wait_for(patience), std::future_status::ready);
+  ASSERT_EQ(heard.errors.size(), 1U);
+  EXPECT_THAT(heard.errors[0], HasSubstr("/no/such/model"));
+  EXPECT_THAT(heard.texts, ::testing::IsEmpty());
+}
+
+TEST(RecognitionStreamTest, AListenerWithoutAllCallbacksIsRefused) {
+  RecognitionPool pool(1);
+  Heard heard;
+  auto listener = heard.listener();
+  listener.onEnd = nullptr;
+  EXPECT_THROW(RecognitionStream(pool, listener), std::invalid_argument);
+}
+
+// Destroying a stream with audio still queued, at different moments of its work, never lets a
+// callback run after the destructor returns (and, under sanitizers, touches no freed memory).
+TEST(RecognitionStreamTest, DestroyingAStreamMidFeedStopsItsCallbacks) {
+  const SpeechFixture fixture = loadSpeechFixture();
+  enum class When { atOnce, afterFirstText, insideListener };
+  const When cases[] = {When::atOnce, When::afterFirstText, When::insideListener, When::atOnce,
+                        When::afterFirstText};
+  for (const When when : cases) {
+    SCOPED_TRACE(static_cast<int>(when));
+    std::atomic<bool> gone = false;
+    std::atomic<int> lateCalls = 0;
+    std::promise<void> firstText;
+    std::atomic<bool> firstTextSeen = false;
+    std::unique_ptr<RecognitionStream> stream;
+    std::mutex streamMu;  // the listener may reset `stream` while the test thread feeds
+    {
+      RecognitionPool pool(2);
+      auto noteCall = [&] {
+        if (gone) {
+          ++lateCalls;
+        }
+      };
+      RecognitionListener listener{
+          .onText =
+              [&](const RecognizedText&) {
+                noteCall();
+                if (firstTextSeen.exchange(true)) {
+                  return;
+                }
+                if (when == When::insideListener) {
+                  std::lock_guard lock(streamMu);
+                  stream.reset();
+                  gone = true;
+                }
+                firstText.set_value();
+              },
+          .onError = [&](const std::string&) { noteCall(); },
+          .onEnd = [&] { noteCall(); },
+      };
+      stream = std::make_unique<RecognitionStream>(pool, listener);
+      for (size_t at = 0; at < fixture.samples.size(); at += frameSamples) {
+        std::lock_guard lock(streamMu);
+        if (!stream) {
+          break;
+        }
+        stream->feed(std::span(fixture.samples)
+                         .subspan(at, std::min(frameSamples, fixture.samples.size() - at)),
+                     static_cast<double>(at) / sampleRate);
+      }
+      if (when != When::atOnce) {
+        ASSERT_EQ(firstText.get_future().wait_for(patience), std::future_status::ready);
+      }
+      {
+        std::lock_guard lock(streamMu);
+        stream.reset();
+        gone = true;
+      }
+    }  // the pool's threads are joined here: whatever was queued has run or been dropped
+    EXPECT_EQ(lateCalls, 0);
+  }
+}
+
+}  // namespace
+}  // namespace tavrel::recognition
