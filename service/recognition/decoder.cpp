@@ -1,7 +1,10 @@
 #include "service/recognition/decoder.h"
 
+#include <err.h>
 #include <pocketsphinx.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +12,41 @@
 
 namespace tavrel::recognition {
 namespace {
+
+// The errors pocketsphinx reports on this thread while it loads a model; null otherwise.
+thread_local std::string* loadErrors = nullptr;
+
+// pocketsphinx logs through one process-wide callback. Its "-logfn" setting would instead swap
+// and close a shared log file in every decoder's start-up, which is unsafe when two meetings
+// load at once; this callback drops everything but the errors of a load in progress.
+void keepLoadErrors(void* /*unused*/, err_lvl_t level, const char* format, ...) {
+  if (loadErrors == nullptr || level < ERR_ERROR) {
+    return;
+  }
+  char line[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
+  *loadErrors = line;
+}
+
+// The last error pocketsphinx gave while `load` ran on this thread, without its trailing newline.
+template <typename Load>
+std::string lastLoadError(Load load) {
+  // Without a log file, pocketsphinx also stops printing its settings to standard error.
+  static const bool quiet =
+      (err_set_logfp(nullptr), err_set_callback(keepLoadErrors, nullptr), true);
+  static_cast<void>(quiet);
+  std::string error;
+  loadErrors = &error;
+  load();
+  loadErrors = nullptr;
+  while (!error.empty() && error.back() == '\n') {
+    error.pop_back();
+  }
+  return error;
+}
 
 // Silence, sentence marks and noises: "<s>", "<sil>", "[NOISE]", "++BREATH++".
 bool isFiller(std::string_view word) {
@@ -29,15 +67,17 @@ Decoder::Decoder(const std::filesystem::path& modelFolder) {
   const auto language = requireFile(modelFolder / "en-us.lm.bin");
   const auto dictionary = requireFile(modelFolder / "cmudict-en-us.dict");
   const auto rate = std::to_string(sampleRate);
-  // pocketsphinx logs every step to standard error unless told otherwise.
-  config.reset(cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.c_str(), "-lm",
-                           language.c_str(), "-dict", dictionary.c_str(), "-samprate", rate.c_str(),
-                           "-logfn", "/dev/null", nullptr));
-  if (config) {
-    decoder.reset(ps_init(config.get()));
-  }
+  const std::string error = lastLoadError([&] {
+    config.reset(cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acoustic.c_str(), "-lm",
+                             language.c_str(), "-dict", dictionary.c_str(), "-samprate",
+                             rate.c_str(), nullptr));
+    if (config) {
+      decoder.reset(ps_init(config.get()));
+    }
+  });
   if (!decoder || ps_start_utt(decoder.get()) < 0) {
-    throw std::runtime_error("cannot load the speech model in " + modelFolder.string());
+    throw std::runtime_error("cannot load the speech model in " + modelFolder.string() + ": " +
+                             (error.empty() ? "pocketsphinx refused it" : error));
   }
   samplesPerFrame = sampleRate / cmd_ln_int32_r(config.get(), "-frate");
 }
