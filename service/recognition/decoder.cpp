@@ -1,7 +1,7 @@
 #include "service/recognition/decoder.h"
 
-#include <err.h>
 #include <pocketsphinx.h>
+#include <sphinxbase/err.h>
 
 #include <cstdarg>
 #include <cstdio>

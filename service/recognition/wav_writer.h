@@ -10,7 +10,8 @@
 
 namespace tavrel::recognition {
 
-/// Appends audio to a WAV file, keeping its header's sizes right at every flush.
+/// Appends audio to a WAV file, keeping its header's sizes right at every flush; one thread at a
+/// time.
 class WavWriter {
  public:
   /// Opens `path` to append: continues a WAV file this writer made, or creates a new one.
