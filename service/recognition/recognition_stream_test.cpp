@@ -126,7 +126,11 @@ TEST(RecognitionStreamTest, TwoMeetingsAtOnceAreRecognisedOnTheirOwnClocks) {
         EXPECT_NE(texts[t].text, texts[t - 1].text) << "a partial repeated itself";
       }
     }
-    EXPECT_GE(texts.size(), 3U) << "partials should come before the final";
+    // Partials come while speaking, but no more often than one per partialInterval of audio
+    // (the utterance runs about a second longer than the speech: the detector's margins).
+    const double partials = static_cast<double>(texts.size() - 1);
+    EXPECT_GE(partials, 2);
+    EXPECT_LE(partials, (speechEnd - speechStart + 1) / RecognitionOptions{}.partialInterval);
   }
 }
 
