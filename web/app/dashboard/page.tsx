@@ -1,5 +1,5 @@
-import { ProjectsView } from "@/projects/ProjectsView";
+import { LazyProjectsView } from "@/projects/LazyProjectsView";
 
 export default function DashboardPage() {
-  return <ProjectsView mode="dashboard" />;
+  return <LazyProjectsView mode="dashboard" />;
 }

@@ -1,5 +1,5 @@
-import { ProjectsView } from "@/projects/ProjectsView";
+import { LazyProjectsView } from "@/projects/LazyProjectsView";
 
 export default function ProjectsPage() {
-  return <ProjectsView mode="projects" />;
+  return <LazyProjectsView mode="projects" />;
 }

@@ -9,16 +9,11 @@ import { useTexts } from "@/i18n/LanguageProvider";
 import { isDesktopApp } from "@/lib/config";
 import { isRecordingPath } from "@/lib/routes";
 import { useActiveMeeting } from "@/meetings/workspace/ActiveMeetingProvider";
-import { DisplayStyleDialog } from "@/shell/display-style/DisplayStyleDialog";
 import { useDisplayStyleSync } from "@/shell/display-style/useDisplayStyleSync";
 import { useAppShellContext } from "@/shell/page/AppShellProvider";
-import { MyQrDialog } from "@/shell/qr-sign-in/MyQrDialog";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { useVisitReport } from "@/shell/visit-report/useVisitReport";
-import { UpdatePrompt } from "@/updates/UpdatePrompt";
 import { DesktopTitleBar } from "./chrome/DesktopTitleBar";
-import { Header } from "./chrome/Header";
-import { NavTabRow, Sidebar } from "./chrome/Sidebar";
 import { useDesktopOs, useReloadKeys, useScrollToTop, useTitleBarAttribute } from "./desktopHooks";
 import { isMeetingRunning } from "./reloadKeys";
 import { isStandalonePath, showsFullShell } from "./shellVisibility";
@@ -28,6 +23,31 @@ import { shellTexts } from "./texts";
 const ReleaseNotesDialog = dynamic(
   () =>
     import("@/shell/release-notes/ReleaseNotesDialog").then((module) => module.ReleaseNotesDialog),
+  { ssr: false },
+);
+// The header and the navigation are drawn for a signed-in user only, which no exported document
+// is, so they load with the restored session rather than with the page.
+const Header = dynamic(() => import("./chrome/Header").then((module) => module.Header), {
+  ssr: false,
+});
+const Sidebar = dynamic(() => import("./chrome/Sidebar").then((module) => module.Sidebar), {
+  ssr: false,
+});
+const NavTabRow = dynamic(() => import("./chrome/Sidebar").then((module) => module.NavTabRow), {
+  ssr: false,
+});
+// The dialogs load when they open, the update prompt once the page is up.
+const DisplayStyleDialog = dynamic(
+  () =>
+    import("@/shell/display-style/DisplayStyleDialog").then((module) => module.DisplayStyleDialog),
+  { ssr: false },
+);
+const MyQrDialog = dynamic(
+  () => import("@/shell/qr-sign-in/MyQrDialog").then((module) => module.MyQrDialog),
+  { ssr: false },
+);
+const UpdatePrompt = dynamic(
+  () => import("@/updates/UpdatePrompt").then((module) => module.UpdatePrompt),
   { ssr: false },
 );
 
@@ -115,7 +135,7 @@ export function AppShell({ children }: { children: ReactNode }) {
         </div>
       </div>
       {dialog === "style" ? <DisplayStyleDialog onClose={() => setDialog(null)} /> : null}
-      <MyQrDialog open={dialog === "qr"} onClose={() => setDialog(null)} />
+      {dialog === "qr" ? <MyQrDialog open onClose={() => setDialog(null)} /> : null}
       {/* It opens by itself on the pages that announce a new version. */}
       <ReleaseNotesDialog signedIn={signedIn} />
       <UpdatePrompt inMeeting={meetingRunning || isRecordingPath(path)} />
