@@ -13,7 +13,6 @@ import { useDisplayStyleSync } from "@/shell/display-style/useDisplayStyleSync";
 import { useAppShellContext } from "@/shell/page/AppShellProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { useVisitReport } from "@/shell/visit-report/useVisitReport";
-import { DesktopTitleBar } from "./chrome/DesktopTitleBar";
 import { useDesktopOs, useReloadKeys, useScrollToTop, useTitleBarAttribute } from "./desktopHooks";
 import { isMeetingRunning } from "./reloadKeys";
 import { isStandalonePath, showsFullShell } from "./shellVisibility";
@@ -24,6 +23,11 @@ const ReleaseNotesDialog = dynamic(
   () =>
     import("@/shell/release-notes/ReleaseNotesDialog").then((module) => module.ReleaseNotesDialog),
   { ssr: false },
+);
+// The separate title bar is drawn in the documents of the pages that are shown without the full
+// shell, which preload it; the signed-in pages load it only when they come to need it.
+const DesktopTitleBar = dynamic(() =>
+  import("./chrome/DesktopTitleBar").then((module) => module.DesktopTitleBar),
 );
 // The header and the navigation are drawn for a signed-in user only, which no exported document
 // is, so they load with the restored session rather than with the page.
