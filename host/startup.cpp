@@ -2,6 +2,7 @@
 
 #include "host/build_settings.h"
 #include "host/file_server.h"
+#include "host/page_policy.h"
 #include "host/router.h"
 
 namespace tavrel {
@@ -45,6 +46,7 @@ shell::AppSettings appSettings(const std::string& url, http::Handler router,
   settings.terminateAfterLastWindowClosed = true;
   settings.requestHandler = std::move(router);
   settings.scheme = build::appScheme;
+  settings.pages = pagePolicy(shell::appOrigin(settings.scheme));
   if (isNormalMode(url)) {
     settings.singleInstance =
         shell::SingleInstance{build::singleInstanceId, std::move(onSecondLaunch)};

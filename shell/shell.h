@@ -120,6 +120,38 @@ struct SingleInstance {
   std::function<void(const SecondLaunch&)> onSecondLaunch;
 };
 
+/// The origin of the app's own pages for `scheme`: windows load `<scheme>://app<path>`.
+inline std::string appOrigin(const std::string& scheme) {
+  return scheme + "://app";
+}
+
+/// Where an address that a page navigates to or opens in a new window goes.
+enum class LinkAction {
+  app,       ///< loads in the app: in the page's own window, a new window's in the main window
+  external,  ///< goes to the desktop's handler for its scheme (the default browser, mail)
+  refuse,    ///< goes nowhere; the shell logs it
+};
+
+/// A download a page started.
+struct DownloadRequest {
+  std::string url;            ///< the download's address; a file made by a page is a blob: URL
+  std::string suggestedName;  ///< the file name the page gave, untrusted
+  std::string folder;         ///< the user's Downloads folder
+};
+
+/// What pages may do beyond showing their own window. The host decides; the shell asks on the UI
+/// thread and obeys. A function left empty refuses everything it would decide.
+struct PagePolicy {
+  /// Where `url` goes when a page navigates to it; `userGesture` is false for loads no user
+  /// asked for (redirects, frames, scripts on their own).
+  std::function<LinkAction(const std::string& url, bool userGesture)> link;
+  /// Whether the page at `pageUrl` may capture the microphone, camera or screen and read device
+  /// labels.
+  std::function<bool(const std::string& pageUrl)> capture;
+  /// The file a download is saved to; none refuses it. The shell never overwrites a file.
+  std::function<std::optional<std::string>(const DownloadRequest& download)> download;
+};
+
 /// Everything the application is created from.
 struct AppSettings {
   std::string name;                              ///< application name
@@ -128,6 +160,7 @@ struct AppSettings {
   http::Handler requestHandler;                  ///< answers every request to the app's own origin
   std::string scheme = "tavrel";                 ///< the URI scheme of the app's own origin
   std::optional<SingleInstance> singleInstance;  ///< absent: every launch stands alone
+  PagePolicy pages;                              ///< links, capture and downloads of the pages
 };
 
 /// The running application.

@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "shell/gtk/displays.h"
+#include "shell/gtk/downloads.h"
+#include "shell/gtk/page_events.h"
 #include "shell/gtk/request_hook.h"
 #include "shell/gtk/task_pool.h"
 #include "shell/gtk/ui_thread.h"
@@ -34,8 +36,8 @@ class GtkShellApplication final : public Application, public WindowOwner {
       : settings_(settings),
         argc_(argc),
         argv_(argv),
-        automation_(environmentFlag("TAVREL_AUTOMATION")),
-        logLoads_(environmentFlag("TAVREL_LOG_LOAD")),
+        viewOptions_{environmentFlag("TAVREL_AUTOMATION"), environmentFlag("TAVREL_LOG_LOAD"),
+                     environmentFlag("TAVREL_MOCK_CAPTURE")},
         hook_(settings.requestHandler, requests_, [](WebKitWebView* view) {
           return view ? static_cast<GtkShellWindow*>(g_object_get_data(G_OBJECT(view), windowKey))
                       : nullptr;
@@ -51,11 +53,12 @@ class GtkShellApplication final : public Application, public WindowOwner {
     context_ = webkit_web_context_get_default();
     // Every page is local, so WebKit's back-forward and memory caches would only cost memory.
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    if (automation_) {
+    if (viewOptions_.automation) {
       webkit_web_context_set_automation_allowed(context_, TRUE);
       g_signal_connect(context_, "automation-started", G_CALLBACK(onAutomationStarted), this);
     }
     hook_.registerOn(context_, settings.scheme);
+    handleDownloads(context_, settings_.pages);
   }
 
   ~GtkShellApplication() override {
@@ -154,6 +157,18 @@ class GtkShellApplication final : public Application, public WindowOwner {
     std::erase_if(windows_, [&](const auto& held) { return held.get() == &window; });
   }
 
+  const PagePolicy& pagePolicy() const override { return settings_.pages; }
+
+  void openInMainWindow(const std::string& url) override {
+    for (const auto& window : windows_) {
+      if (WebKitWebView* view = window->view()) {
+        webkit_web_view_load_uri(view, url.c_str());
+        gtk_window_present(window->widget());
+        return;
+      }
+    }
+  }
+
  private:
   std::shared_ptr<GtkShellWindow> openOnUi(const WindowSettings& settings, const std::string& uri) {
     auto window = std::make_shared<GtkShellWindow>(settings, *this);
@@ -162,25 +177,15 @@ class GtkShellApplication final : public Application, public WindowOwner {
     for (const auto& open : windows_) {
       if ((related = open->view())) break;
     }
-    window->build(app_, context_, related, uri, automation_, logLoads_);
+    window->build(app_, context_, related, uri, viewOptions_);
     g_object_set_data(G_OBJECT(window->view()), windowKey, window.get());
     windows_.push_back(window);
     return window;
   }
 
   void deliverToPages(const std::string& event, const std::string& json) {
-    static constexpr char script[] =
-        "if (globalThis.__tavrelDispatch) globalThis.__tavrelDispatch(name, JSON.parse(payload));";
     for (const auto& window : windows_) {
-      WebKitWebView* view = window->view();
-      if (!view) continue;
-      GVariantDict arguments;
-      g_variant_dict_init(&arguments, nullptr);
-      g_variant_dict_insert(&arguments, "name", "s", event.c_str());
-      g_variant_dict_insert(&arguments, "payload", "s", json.c_str());
-      webkit_web_view_call_async_javascript_function(view, script, -1,
-                                                     g_variant_dict_end(&arguments), nullptr,
-                                                     nullptr, nullptr, nullptr, nullptr);
+      if (WebKitWebView* view = window->view()) dispatchToPage(view, event, json);
     }
   }
 
@@ -222,8 +227,7 @@ class GtkShellApplication final : public Application, public WindowOwner {
   AppSettings settings_;
   int argc_;
   char** argv_;
-  bool automation_;
-  bool logLoads_;
+  ViewOptions viewOptions_;
   TaskPool events_{1};
   TaskPool requests_{requestThreads};
   RequestHook hook_;

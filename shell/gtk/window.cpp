@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "shell/gtk/context_menu.h"
+#include "shell/gtk/media_permission.h"
+#include "shell/gtk/navigation.h"
 #include "shell/gtk/ui_thread.h"
 
 namespace tavrel::shell::gtk {
@@ -28,8 +31,8 @@ GtkShellWindow::GtkShellWindow(const WindowSettings& settings, WindowOwner& owne
     : settings_(settings), owner_(owner), ignoreMouse_(settings.ignoreMouse) {}
 
 void GtkShellWindow::build(GtkApplication* app, WebKitWebContext* context, WebKitWebView* related,
-                           const std::string& uri, bool automation, bool logLoads) {
-  logLoads_ = logLoads;
+                           const std::string& uri, const ViewOptions& options) {
+  logLoads_ = options.logLoads;
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   window_ = window;
   gtk_window_set_title(window, settings_.title.c_str());
@@ -72,12 +75,16 @@ void GtkShellWindow::build(GtkApplication* app, WebKitWebContext* context, WebKi
   // rest of a window; the app's pages are light enough to paint without it.
   webkit_settings_set_hardware_acceleration_policy(webSettings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // Meetings capture and send media; the capture policy decides who may.
+  webkit_settings_set_enable_media_stream(webSettings, TRUE);
+  webkit_settings_set_enable_webrtc(webSettings, TRUE);
+  webkit_settings_set_enable_mock_capture_devices(webSettings, options.mockCapture);
   // A related view takes its context and automation control from the view it is related to.
   auto* view = WEBKIT_WEB_VIEW(
       related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", webSettings,
                              nullptr)
               : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", webSettings,
-                             "is-controlled-by-automation", automation, nullptr));
+                             "is-controlled-by-automation", options.automation, nullptr));
   g_object_unref(webSettings);
   view_ = view;
   const GdkRGBA background = toGdk(settings_.backgroundColour, settings_.background);
@@ -92,6 +99,10 @@ void GtkShellWindow::build(GtkApplication* app, WebKitWebContext* context, WebKi
   g_signal_connect(window, "focus-in-event", G_CALLBACK(onFocusIn), this);
   g_signal_connect(window, "map-event", G_CALLBACK(onMap), this);
   g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), this);
+  guardNavigation(view, owner_.pagePolicy(),
+                  [this](const std::string& url) { owner_.openInMainWindow(url); });
+  answerCaptureRequests(view, owner_.pagePolicy());
+  trimContextMenu(view, settings_.openInspector);
 
   gtk_application_add_window(app, window);
   webkit_web_view_load_uri(view, uri.c_str());

@@ -26,6 +26,17 @@ class WindowOwner {
   virtual void windowRaised(GtkShellWindow& window) = 0;
   /// Called on the UI thread when a window's widget is destroyed.
   virtual void windowDestroyed(GtkShellWindow& window) = 0;
+  /// What the window's pages may do beyond their own window; lives as long as the owner.
+  virtual const PagePolicy& pagePolicy() const = 0;
+  /// UI thread: loads an address a page asked to open in a new window, in the main window.
+  virtual void openInMainWindow(const std::string& url) = 0;
+};
+
+/// How the application's environment sets up every web view.
+struct ViewOptions {
+  bool automation = false;   ///< controlled by WebDriver
+  bool logLoads = false;     ///< writes "load-finished <url>" to standard error
+  bool mockCapture = false;  ///< WebKit's mock microphone, camera and screen replace real ones
 };
 
 /// How the page runtime asked to start a pointer drag.
@@ -41,7 +52,7 @@ class GtkShellWindow final : public Window {
   /// UI thread: creates the window and its web view (related to `related` when given), adds it
   /// to `app`, loads `uri` and shows it.
   void build(GtkApplication* app, WebKitWebContext* context, WebKitWebView* related,
-             const std::string& uri, bool automation, bool logLoads);
+             const std::string& uri, const ViewOptions& options);
 
   void setPosition(int x, int y) override;
   void setSize(int width, int height) override;

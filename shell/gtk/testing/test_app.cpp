@@ -15,6 +15,30 @@ Application* application = nullptr;
 std::thread::id mainThread;
 std::mutex routesMutex;
 std::map<std::string, http::Handler> routes;
+std::mutex policyMutex;
+PagePolicy currentPolicy{[](const std::string&, bool) { return LinkAction::app; }, nullptr,
+                         nullptr};
+
+PagePolicy policy() {
+  std::lock_guard lock(policyMutex);
+  return currentPolicy;
+}
+
+// Asks whatever policy is current when a page asks.
+PagePolicy forwardingPolicy() {
+  return {[](const std::string& url, bool userGesture) {
+            const auto link = policy().link;
+            return link ? link(url, userGesture) : LinkAction::refuse;
+          },
+          [](const std::string& pageUrl) {
+            const auto capture = policy().capture;
+            return capture && capture(pageUrl);
+          },
+          [](const DownloadRequest& download) -> std::optional<std::string> {
+            const auto save = policy().download;
+            return save ? save(download) : std::nullopt;
+          }};
+}
 
 void serve(http::Response& response, const http::Request& request) {
   http::Handler handler;
@@ -69,6 +93,11 @@ void page(const std::string& path, const std::string& html) {
     response.headers().set("Content-Type", "text/html; charset=utf-8");
     response.write(html);
   });
+}
+
+void setPagePolicy(PagePolicy policy) {
+  std::lock_guard lock(policyMutex);
+  currentPolicy = std::move(policy);
 }
 
 void clearRoutes() {
@@ -153,6 +182,7 @@ int runAll(int argc, char** argv) {
   settings.name = "shell-test";
   settings.description = "GTK shell tests";
   settings.requestHandler = serve;
+  settings.pages = forwardingPolicy();
   char* programOnly[] = {argv[0], nullptr};
   auto app = createApplication(settings, 1, programOnly);
   application = app.get();

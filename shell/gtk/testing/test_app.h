@@ -24,6 +24,9 @@ void route(const std::string& path, http::Handler handler);
 void page(const std::string& path, const std::string& html);
 /// Forgets every route.
 void clearRoutes();
+/// Makes `policy` the page policy of every window from now on. Until it is set, every address
+/// loads in the app, capture is refused and downloads are refused.
+void setPagePolicy(PagePolicy policy);
 
 /// The web view of a window (UI thread).
 WebKitWebView* viewOf(const WindowHandle& window);
