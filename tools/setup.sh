@@ -17,6 +17,11 @@ packages=(
   libboost1.81-dev libsqlite3-dev libpocketsphinx-dev pocketsphinx-en-us flite wrk
   # web client
   nodejs npm
+  # capture in the web views: microphones of PulseAudio and PipeWire, screens through the portal,
+  # and the recorder's AAC encoding, transcoding and decoding
+  gstreamer1.0-pulseaudio gstreamer1.0-pipewire gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # a sound server with a virtual microphone in tests
+  pulseaudio pulseaudio-utils
   # real windows and pages in tests
   iproute2 procps xvfb xauth openbox xcompmgr xdotool x11-xserver-utils x11-utils xserver-xorg-core
   xserver-xorg-video-dummy dbus dbus-x11 webkit2gtk-driver chromium fonts-dejavu-core fonts-noto-cjk
