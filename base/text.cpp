@@ -62,6 +62,13 @@ std::string escapeQueryComponent(std::string_view text) {
   return escape(text, "-._~", true);
 }
 
+std::string_view trimWhitespace(std::string_view text) {
+  constexpr std::string_view whitespace = " \t\r\n\f\v";
+  const std::size_t first = text.find_first_not_of(whitespace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(whitespace) - first + 1);
+}
+
 std::optional<std::string> percentUnescape(std::string_view text, bool plusAsSpace) {
   std::string out;
   out.reserve(text.size());

@@ -14,6 +14,9 @@ std::string asciiLower(std::string_view text);
 /// True when `a` and `b` are equal after ASCII case folding.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+/// `text` without ASCII white space (space, tab, line breaks) at either end.
+std::string_view trimWhitespace(std::string_view text);
+
 /// Percent-escapes every byte but ASCII letters, digits and those in `kept` ("%XX", capitals).
 std::string percentEscape(std::string_view text, std::string_view kept);
 

@@ -33,6 +33,17 @@ TEST(Text, EqualsIgnoringCase) {
   for (const auto& c : cases) EXPECT_EQ(equalsIgnoringCase(c.a, c.b), c.equal) << c.a << c.b;
 }
 
+// Trimming drops ASCII white space at both ends only, and leaves other bytes alone.
+TEST(Text, TrimWhitespace) {
+  const struct {
+    const char* text;
+    const char* trimmed;
+  } cases[] = {
+      {"  a b \t", "a b"}, {"\r\nx\n", "x"}, {" \t ", ""}, {"", ""}, {"\xC2\xA0x", "\xC2\xA0x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trimWhitespace(c.text), c.trimmed) << c.text;
+}
+
 // Escaping keeps letters, digits and the kept set, writes capitals in "%XX", and a space is
 // "+" only in query components.
 TEST(Text, Escaping) {

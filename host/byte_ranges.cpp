@@ -4,14 +4,10 @@
 #include <charconv>
 #include <optional>
 
+#include "base/text.h"
+
 namespace tavrel {
 namespace {
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 std::optional<std::uint64_t> parseNumber(std::string_view digits) {
   if (digits.empty()) return std::nullopt;
@@ -34,13 +30,13 @@ RangeRequest parseRange(std::string_view header, std::uint64_t size) {
   std::uint64_t total = 0;
   while (!header.empty()) {
     const std::size_t comma = header.find(',');
-    const std::string_view item = trim(header.substr(0, comma));
+    const std::string_view item = text::trimWhitespace(header.substr(0, comma));
     header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
     if (item.empty()) continue;
     const std::size_t dash = item.find('-');
     if (dash == std::string_view::npos) return whole;
-    const std::string_view first = trim(item.substr(0, dash));
-    const std::string_view last = trim(item.substr(dash + 1));
+    const std::string_view first = text::trimWhitespace(item.substr(0, dash));
+    const std::string_view last = text::trimWhitespace(item.substr(dash + 1));
     ByteRange range;
     if (first.empty()) {
       // A suffix: the final N bytes.

@@ -14,7 +14,7 @@ packages=(
   libsodium-dev libarchive-dev libcpp-httplib-dev libgtest-dev libgmock-dev googletest
   libbenchmark-dev
   # the local service: HTTP and WebSocket, storage, speech recognition, test speech, load
-  libboost1.81-dev libsqlite3-dev libpocketsphinx-dev pocketsphinx-en-us flite wrk
+  libboost1.81-dev libsqlite3-dev libsqlitecpp-dev libpocketsphinx-dev pocketsphinx-en-us flite wrk
   # web client
   nodejs npm
   # capture in the web views: microphones of PulseAudio and PipeWire, screens through the portal,

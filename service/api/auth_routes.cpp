@@ -1,0 +1,228 @@
+#include "service/api/auth_routes.h"
+
+#include "base/text.h"
+
+#include "service/api/sessions.h"
+#include "service/api/user_record.h"
+
+namespace tavrel::service {
+
+namespace {
+
+constexpr std::size_t minimumPasswordLength = 8;
+
+std::string normalisedEmail(const json& body) {
+  std::string email = requireText(body, "email");
+  if (email.find('@') == std::string::npos || email.size() > 254) {
+    throw invalidField("email", "email is not an e-mail address");
+  }
+  return email;
+}
+
+std::string newPassword(const json& body, std::string_view field) {
+  const auto found = body.find(field);
+  if (found == body.end() || !found->is_string())
+    throw invalidField(field, "a password is required");
+  const std::string password = found->get<std::string>();
+  if (password.size() < minimumPasswordLength) {
+    throw invalidField(field, "Password must be at least 8 characters.");
+  }
+  return password;
+}
+
+std::string givenPassword(const json& body, std::string_view field) {
+  const auto found = body.find(field);
+  return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The account for `email` and `password`, with the throttle applied; ApiErrors as the client
+// expects them (401 invalid_credentials, 403 for accounts not yet enabled, 429 when throttled).
+Account checkCredentials(const ServiceContext& context, const Call& call, const std::string& email,
+                         const std::string& password) {
+  const std::string key = text::asciiLower(email);
+  const auto now = LoginThrottle::Clock::now();
+  if (const auto wait = context.loginThrottle.retryAfter(key, call.peer, now)) {
+    ApiError error(429, "too_many_attempts");
+    error.headers["Retry-After"] = std::to_string(*wait);
+    throw error;
+  }
+  const auto account = context.accounts.findByEmail(email);
+  if (!account || account->deletedAt || !verifyPassword(password, account->passwordHash)) {
+    context.loginThrottle.recordFailure(key, call.peer, now);
+    throw ApiError(401, "invalid_credentials");
+  }
+  context.loginThrottle.recordSuccess(key);
+  if (account->locked) throw ApiError(403, "account_locked");
+  if (!account->enabled) throw ApiError(403, "account_not_enabled");
+  return *account;
+}
+
+Account reload(const ServiceContext& context, const Account& account) {
+  const auto fresh = context.accounts.findById(account.id);
+  if (!fresh) throw ApiError(401, "not_authenticated");
+  return *fresh;
+}
+
+// Merges `patch` into one settings entry and answers the user record.
+Reply storeSetting(const ServiceContext& context, const Call& call, const char* name, json value) {
+  Account account = reload(context, call.user());
+  account.settings[name] = std::move(value);
+  context.accounts.update(account);
+  return {200, userRecord(account)};
+}
+
+void addSignInRoutes(ApiRouter& router, const ServiceContext& context) {
+  router.add("POST", "/api/v1/auth/login", Access::open, [&context](Call& call) {
+    const json body = call.body();
+    const Account account = checkCredentials(context, call, requireText(body, "email"),
+                                             givenPassword(body, "password"));
+    return Reply{200, openSession(context, account)};
+  });
+
+  router.add("POST", "/api/v1/auth/register", Access::open, [&context](Call& call) {
+    const json body = call.body();
+    Account account;
+    account.email = normalisedEmail(body);
+    account.name = requireText(body, "name");
+    account.passwordHash = hashPassword(newPassword(body, "password"), context.passwordCost);
+    if (const auto existing = context.accounts.findByEmail(account.email)) {
+      throw ApiError(
+          409, existing->deletedAt ? "account_previously_deleted" : "email_already_registered");
+    }
+    if (!context.accounts.create(account)) throw ApiError(409, "email_already_registered");
+    return Reply{201, {{"id", account.id}, {"email", account.email}, {"status", "pending"}}};
+  });
+
+  router.add("POST", "/api/v1/auth/refresh", Access::open, [&context](Call& call) {
+    const auto token = optionalText(call.body(), "refresh_token");
+    if (!token || token->empty()) throw ApiError(401, "invalid_refresh_token");
+    return Reply{200, rotateSession(context, *token)};
+  });
+
+  router.add("POST", "/api/v1/auth/logout", Access::open, [&context](Call& call) {
+    const std::string authorization = call.request.headers.get("Authorization");
+    if (authorization.size() > 7) {
+      if (const auto claims = context.accessTokens.verify(authorization.substr(7), unixNow())) {
+        context.refreshTokens.revokeFamily(claims->sessionId);
+      }
+    }
+    return Reply{200, {{"ok", true}}};
+  });
+
+  router.add("POST", "/api/v1/auth/delete-pending-account", Access::open, [&context](Call& call) {
+    const json body = call.body();
+    const std::string email = requireText(body, "email");
+    const auto now = LoginThrottle::Clock::now();
+    const std::string key = text::asciiLower(email);
+    if (const auto wait = context.loginThrottle.retryAfter(key, call.peer, now)) {
+      ApiError error(429, "too_many_attempts");
+      error.headers["Retry-After"] = std::to_string(*wait);
+      throw error;
+    }
+    const auto account = context.accounts.findByEmail(email);
+    if (!account || account->deletedAt ||
+        !verifyPassword(givenPassword(body, "password"), account->passwordHash)) {
+      context.loginThrottle.recordFailure(key, call.peer, now);
+      throw ApiError(401, "invalid_credentials");
+    }
+    if (account->enabled) throw ApiError(409, "account_already_active");
+    context.accounts.erase(account->id);
+    return Reply{200, {{"ok", true}}};
+  });
+
+  // No mail leaves this machine: a forgotten password becomes a request an administrator
+  // approves (the answer never tells whether the address has an account).
+  router.add("POST", "/api/v1/auth/forgot-password", Access::open, [](Call& call) {
+    requireText(call.body(), "email");
+    return Reply{200, {{"ok", true}}};
+  });
+
+  router.add("POST", "/api/v1/auth/visit", Access::signedIn, [](Call& call) {
+    requireText(call.body(), "device_id");
+    return Reply{200, {{"ok", true}}};
+  });
+}
+
+void addOwnAccountRoutes(ApiRouter& router, const ServiceContext& context) {
+  router.add("GET", "/api/v1/auth/me", Access::signedIn, [](Call& call) {
+    return Reply{200, userRecord(call.user())};
+  });
+
+  router.add("PATCH", "/api/v1/auth/me", Access::signedIn, [&context](Call& call) {
+    Account account = reload(context, call.user());
+    account.name = requireText(call.body(), "name");
+    context.accounts.update(account);
+    return Reply{200, userRecord(account)};
+  });
+
+  router.add("DELETE", "/api/v1/auth/me", Access::signedIn, [&context](Call& call) {
+    Account account = reload(context, call.user());
+    if (!verifyPassword(givenPassword(call.body(), "password"), account.passwordHash)) {
+      throw ApiError(400, "invalid_password");
+    }
+    if (account.isAdmin) throw ApiError(400, "admin_cannot_self_delete");
+    account.deletedAt = nowText();
+    context.accounts.update(account);
+    context.refreshTokens.revokeAccount(account.id);
+    return Reply{200, {{"ok", true}}};
+  });
+
+  router.add("POST", "/api/v1/auth/change-password", Access::signedIn, [&context](Call& call) {
+    const json body = call.body();
+    Account account = reload(context, call.user());
+    if (!verifyPassword(givenPassword(body, "current_password"), account.passwordHash)) {
+      throw ApiError(400, "invalid_password");
+    }
+    account.passwordHash = hashPassword(newPassword(body, "new_password"), context.passwordCost);
+    account.forceChangePassword = false;
+    context.accounts.update(account);
+    return Reply{200, {{"ok", true}}};
+  });
+
+  router.add("GET", "/api/v1/auth/me/style", Access::signedIn, [](Call& call) {
+    const json style = userRecord(call.user())["ui_style"];
+    return Reply{200,
+                 {{"font_size", style.value("font_size", json(nullptr))},
+                  {"font_family", style.value("font_family", json(nullptr))}}};
+  });
+
+  router.add("PATCH", "/api/v1/auth/me/style", Access::signedIn, [&context](Call& call) {
+    json style = call.user().settings.value("ui_style", json::object());
+    const json changes = call.body();
+    for (const auto& [name, value] : changes.items()) style[name] = value;
+    return storeSetting(context, call, "ui_style", style);
+  });
+
+  router.add("PATCH", "/api/v1/auth/me/preferences", Access::signedIn, [&context](Call& call) {
+    const json body = call.body();
+    Account account = reload(context, call.user());
+    for (const char* name : {"language", "timezone"}) {
+      if (const auto value = optionalText(body, name)) account.settings[name] = *value;
+    }
+    context.accounts.update(account);
+    return Reply{200, userRecord(account)};
+  });
+
+  router.add("PATCH", "/api/v1/auth/me/recording-layout", Access::signedIn, [&context](Call& call) {
+    const json layout = call.body();
+    if (layout.value("version", 0) != 1 || !layout.contains("layout") ||
+        !layout["layout"].is_object()) {
+      throw invalidField("layout", "a layout of version 1 is required");
+    }
+    return storeSetting(context, call, "recording_dock_layout", layout);
+  });
+
+  router.add("PATCH", "/api/v1/auth/me/summary-template", Access::signedIn, [&context](Call& call) {
+    const auto id = optionalText(call.body(), "template_id");
+    return storeSetting(context, call, "summary_template_id", id ? json(*id) : json(nullptr));
+  });
+}
+
+}  // namespace
+
+void addAuthRoutes(ApiRouter& router, const ServiceContext& context) {
+  addSignInRoutes(router, context);
+  addOwnAccountRoutes(router, context);
+}
+
+}  // namespace tavrel::service

@@ -1,0 +1,85 @@
+#include "service/api/call.h"
+
+#include <charconv>
+
+#include "base/text.h"
+
+namespace tavrel::service {
+
+ApiError::ApiError(int status, json detail)
+    : std::runtime_error(detail.is_string() ? detail.get<std::string>() : detail.dump()),
+      code(status),
+      details(std::move(detail)) {}
+
+ApiError invalidField(std::string_view field, std::string_view message) {
+  return ApiError(422, json::array({{{"loc", json::array({"body", field})},
+                                     {"msg", std::string(message)},
+                                     {"type", "value_error"}}}));
+}
+
+const Account& Call::user() const {
+  if (!account) throw ApiError(401, "not_authenticated");
+  return *account;
+}
+
+std::string Call::queryOr(const std::string& name, std::string fallback) const {
+  const auto found = query.find(name);
+  return found == query.end() ? std::move(fallback) : found->second;
+}
+
+long long Call::queryInt(const std::string& name, long long fallback, long long low,
+                         long long high) const {
+  const auto found = query.find(name);
+  if (found == query.end() || found->second.empty()) return fallback;
+  long long value = 0;
+  const auto& text = found->second;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw ApiError(422, json::array({{{"loc", json::array({"query", name})},
+                                      {"msg", name + " must be a whole number"},
+                                      {"type", "type_error"}}}));
+  }
+  return std::clamp(value, low, high);
+}
+
+json Call::body() const {
+  if (request.body.empty()) return json::object();
+  json parsed = json::parse(request.body, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    throw ApiError(422, json::array({{{"loc", json::array({"body"})},
+                                      {"msg", "the body must be a JSON object"},
+                                      {"type", "value_error"}}}));
+  }
+  return parsed;
+}
+
+std::string requireText(const json& body, std::string_view field) {
+  const auto value = optionalText(body, field);
+  if (!value || value->empty()) throw invalidField(field, std::string(field) + " is required");
+  return *value;
+}
+
+std::optional<std::string> optionalText(const json& body, std::string_view field) {
+  const auto found = body.find(field);
+  if (found == body.end() || found->is_null()) return std::nullopt;
+  if (!found->is_string()) throw invalidField(field, std::string(field) + " must be text");
+  return std::string(text::trimWhitespace(found->get<std::string>()));
+}
+
+std::map<std::string, std::string> parseQuery(std::string_view rawQuery) {
+  std::map<std::string, std::string> query;
+  while (!rawQuery.empty()) {
+    const std::size_t amp = rawQuery.find('&');
+    const std::string_view pair = rawQuery.substr(0, amp);
+    rawQuery = amp == std::string_view::npos ? std::string_view() : rawQuery.substr(amp + 1);
+    if (pair.empty()) continue;
+    const std::size_t equals = pair.find('=');
+    const auto name = text::percentUnescape(pair.substr(0, equals), true);
+    const auto value = text::percentUnescape(
+        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), true);
+    if (name && value) query.emplace(*name, *value);
+  }
+  return query;
+}
+
+}  // namespace tavrel::service

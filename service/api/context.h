@@ -1,0 +1,28 @@
+#pragma once
+// What every group of routes is built from: the data folder, the database, and the shared
+// services. One instance lives as long as the service.
+
+#include <filesystem>
+
+#include "service/auth/login_throttle.h"
+#include "service/auth/passwords.h"
+#include "service/auth/tokens.h"
+#include "service/storage/accounts.h"
+#include "service/storage/database.h"
+
+namespace tavrel::service {
+
+/// The service's shared parts.
+struct ServiceContext {
+  /// Where the database, stored files and the outbox live.
+  std::filesystem::path dataFolder;
+  Database& database;
+  AccountStore& accounts;
+  RefreshTokenStore& refreshTokens;
+  const AccessTokens& accessTokens;
+  LoginThrottle& loginThrottle;
+  /// Cost of new password hashes.
+  PasswordCost passwordCost;
+};
+
+}  // namespace tavrel::service

@@ -1,0 +1,60 @@
+#include "service/storage/database.h"
+
+#include <SQLiteCpp/Transaction.h>
+#include <sodium.h>
+
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+
+namespace tavrel::service {
+
+Database::Database(const std::filesystem::path& file, const std::vector<Migration>& migrations)
+    : connection(file.string(),
+                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {
+  connection.exec("PRAGMA journal_mode=WAL");
+  connection.exec("PRAGMA foreign_keys=ON");
+  connection.exec("PRAGMA synchronous=NORMAL");
+  connection.setBusyTimeout(5000);
+  const int current = schemaVersion();
+  for (const Migration& step : migrations) {
+    if (step.version <= current) continue;
+    try {
+      SQLite::Transaction transaction(connection);
+      connection.exec(step.sql);
+      connection.exec("PRAGMA user_version=" + std::to_string(step.version));
+      transaction.commit();
+    } catch (const std::exception& error) {
+      throw std::runtime_error("cannot migrate " + file.string() + " to schema " +
+                               std::to_string(step.version) + ": " + error.what());
+    }
+  }
+}
+
+int Database::schemaVersion() {
+  return connection.execAndGet("PRAGMA user_version").getInt();
+}
+
+std::string newId() {
+  unsigned char bytes[16];
+  randombytes_buf(bytes, sizeof bytes);
+  char hex[sizeof bytes * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+  return hex;
+}
+
+std::string timeTextIn(long long seconds) {
+  const std::time_t when =
+      std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + seconds;
+  std::tm parts{};
+  gmtime_r(&when, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+std::string nowText() {
+  return timeTextIn(0);
+}
+
+}  // namespace tavrel::service
