@@ -93,6 +93,52 @@ TEST_F(DesktopEdges, MediaCheckCapturesTheMicrophoneAndSavesItsReport) {
   // The second report was saved later, so it holds the first one's events and more.
   const auto second = nlohmann::json::parse(readFile(downloads / "tavrel-media-check (1).json"));
   EXPECT_GE(second["events"].size(), report["events"].size());
+
+  // No desktop portal runs here: screen sharing fails with an error the page reports.
+  evaluate(window, "document.getElementById('screen').click();");
+  EXPECT_TRUE(waitForPage(window,
+                          "document.getElementById('status').textContent"
+                          ".includes('\"event\": \"error\"')"));
+  EXPECT_EQ(evaluate(window, "return document.getElementById('screen').disabled;"), "false");
+}
+
+// The page that started a download hears where it was saved, or why it was not.
+TEST_F(DesktopEdges, DownloadsTellThePageHowTheyWent) {
+  const fs::path downloads = environment("TAVREL_TEST_DOWNLOADS");
+  fs::remove(downloads / "notes.txt");
+  shell::PagePolicy policy = pagePolicy(origin);
+  policy.download = [save = policy.download](const shell::DownloadRequest& download) {
+    // A folder that does not exist makes WebKit fail the download.
+    return download.suggestedName == "unwritable.txt"
+               ? std::optional<std::string>("/nonexistent-folder/unwritable.txt")
+               : save(download);
+  };
+  setPagePolicy(policy);
+  page("/downloads",
+       "<!doctype html><title>loading</title><script type=module>"
+       "const { Events } = await import('/__tavrel/runtime.js');"
+       "window.outcomes = [];"
+       "Events.On('download', (outcome) => outcomes.push(outcome));"
+       "window.save = (name) => {"
+       "  const link = document.createElement('a');"
+       "  link.href = URL.createObjectURL(new Blob(['hello']));"
+       "  link.download = name;"
+       "  link.click();"
+       "};"
+       "document.title = 'ready';</script>");
+  const auto window = windows.open(windowAt("/downloads"));
+  ASSERT_TRUE(waitForPage(window, "document.title === 'ready'"));
+
+  evaluate(window, "save('notes.txt');");
+  ASSERT_TRUE(waitForPage(window, "outcomes.length === 1"));
+  EXPECT_EQ(evaluate(window, "return outcomes[0];"),
+            nlohmann::json({{"file", (downloads / "notes.txt").string()}, {"saved", true}}).dump());
+  EXPECT_EQ(readFile(downloads / "notes.txt"), "hello");
+
+  evaluate(window, "save('unwritable.txt');");
+  ASSERT_TRUE(waitForPage(window, "outcomes.length === 2"));
+  EXPECT_EQ(evaluate(window, "return [outcomes[1].saved, typeof outcomes[1].error];"),
+            "[false,\"string\"]");
 }
 
 // A page of another origin gets no microphone even when it loads in an app window.
