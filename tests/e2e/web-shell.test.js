@@ -252,6 +252,9 @@ test("a 20 px display style sizes headings above the body text, not below it", a
   );
   try {
     await page.waitForFunction(() => document.body.classList.contains("user-style-active"));
+    // The header and the page's view load after the document; measure once both are drawn.
+    await page.locator("header h1").waitFor();
+    await page.getByRole("heading", { level: 2, name: "Project Dashboard", exact: true }).waitFor();
     const sizes = await page.evaluate(() => {
       const px = (element) => parseFloat(getComputedStyle(element).fontSize);
       return {
