@@ -62,6 +62,12 @@ TEST(Startup, FixedSettings) {
   app.singleInstance->onSecondLaunch({});
   EXPECT_EQ(launches, 1);
   EXPECT_EQ(testing::get(app.requestHandler, "/").status(), 404);
+  // The pages' policy is about the app's own origin under its scheme.
+  const std::string origin = std::string(build::appScheme) + "://app";
+  EXPECT_EQ(app.pages.link(origin + "/meetings", false), shell::LinkAction::app);
+  EXPECT_EQ(app.pages.link("https://example.com/", true), shell::LinkAction::external);
+  EXPECT_TRUE(app.pages.capture(origin + "/desktop-media-check"));
+  EXPECT_FALSE(app.pages.capture("https://example.com/"));
 }
 
 // Re-rooting a packed tree fails with the tree's own message when the folder is missing.
