@@ -6,6 +6,7 @@
 
 #include "shell/gtk/context_menu.h"
 #include "shell/gtk/media_permission.h"
+#include "shell/gtk/microphone_rate.h"
 #include "shell/gtk/navigation.h"
 #include "shell/gtk/ui_thread.h"
 
@@ -102,6 +103,7 @@ void GtkShellWindow::build(GtkApplication* app, WebKitWebContext* context, WebKi
   guardNavigation(view, owner_.pagePolicy(),
                   [this](const std::string& url) { owner_.openInMainWindow(url); });
   answerCaptureRequests(view, owner_.pagePolicy());
+  askMicrophonesForARate(view);
   trimContextMenu(view, settings_.openInspector);
 
   gtk_application_add_window(app, window);

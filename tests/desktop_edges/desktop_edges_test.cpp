@@ -102,6 +102,32 @@ TEST_F(DesktopEdges, MediaCheckCapturesTheMicrophoneAndSavesItsReport) {
   EXPECT_EQ(evaluate(window, "return document.getElementById('screen').disabled;"), "false");
 }
 
+// The media check records the session's microphone in chunks and plays the recording back.
+TEST_F(DesktopEdges, MediaCheckRecordsAndPlaysBack) {
+  page("/desktop-media-check", std::string(embedded::mediaCheck()));
+  const auto window = windows.open(windowAt("/desktop-media-check"));
+  ASSERT_TRUE(waitForPage(window, "document.getElementById('status').textContent"));
+
+  evaluate(window, "document.getElementById('mic').click();");
+  ASSERT_TRUE(waitForPage(window,
+                          "document.getElementById('status').textContent"
+                          ".split('\"audio-chunk\"').length > 3"))
+      << evaluate(window, "return document.getElementById('status').textContent;");
+  evaluate(window, "document.getElementById('stop').click();");
+
+  // Playable: the recording decodes and its playback time moves on.
+  ASSERT_TRUE(waitForPage(window, "document.getElementById('playback').readyState >= 1"))
+      << evaluate(window,
+                  "const a = document.getElementById('playback');"
+                  "return [a.src, a.error?.code, a.error?.message, a.networkState];");
+  EXPECT_EQ(evaluate(window,
+                     "const audio = document.getElementById('playback');"
+                     "await audio.play();"
+                     "await new Promise((done) => setTimeout(done, 500));"
+                     "return audio.currentTime > 0;"),
+            "true");
+}
+
 // The page that started a download hears where it was saved, or why it was not.
 TEST_F(DesktopEdges, DownloadsTellThePageHowTheyWent) {
   const fs::path downloads = environment("TAVREL_TEST_DOWNLOADS");
@@ -199,34 +225,9 @@ TEST_F(DesktopEdges, LinksGoToTheDesktopAndTheAppStays) {
   EXPECT_EQ(evaluate(window, "return location.href;"), "\"" + origin + "/links\"");
 }
 
-// With WebKit's mock devices (TAVREL_MOCK_CAPTURE=1): the media check records in chunks and plays
-// the recording back, and the webcam bubble shows the camera.
+// With WebKit's mock devices (TAVREL_MOCK_CAPTURE=1): the webcam bubble shows the camera, which
+// X has no virtual device for.
 using MockDevices = DesktopEdges;
-
-TEST_F(MockDevices, MediaCheckRecordsAndPlaysBack) {
-  page("/desktop-media-check", std::string(embedded::mediaCheck()));
-  const auto window = windows.open(windowAt("/desktop-media-check"));
-  ASSERT_TRUE(waitForPage(window, "document.getElementById('status').textContent"));
-
-  evaluate(window, "document.getElementById('mic').click();");
-  ASSERT_TRUE(waitForPage(window,
-                          "document.getElementById('status').textContent"
-                          ".split('\"audio-chunk\"').length > 3"))
-      << evaluate(window, "return document.getElementById('status').textContent;");
-  evaluate(window, "document.getElementById('stop').click();");
-
-  // Playable: the recording decodes and its playback time moves on.
-  ASSERT_TRUE(waitForPage(window, "document.getElementById('playback').readyState >= 1"))
-      << evaluate(window,
-                  "const a = document.getElementById('playback');"
-                  "return [a.src, a.error?.code, a.error?.message, a.networkState];");
-  EXPECT_EQ(evaluate(window,
-                     "const audio = document.getElementById('playback');"
-                     "await audio.play();"
-                     "await new Promise((done) => setTimeout(done, 500));"
-                     "return audio.currentTime > 0;"),
-            "true");
-}
 
 TEST_F(MockDevices, WebcamBubbleShowsTheCamera) {
   const http::Handler files = annotationFilesHandler(
