@@ -80,13 +80,18 @@ void GtkShellWindow::build(GtkApplication* app, WebKitWebContext* context, WebKi
   webkit_settings_set_enable_media_stream(webSettings, TRUE);
   webkit_settings_set_enable_webrtc(webSettings, TRUE);
   webkit_settings_set_enable_mock_capture_devices(webSettings, options.mockCapture);
+  // Scripts that run in every page before its own.
+  WebKitUserContentManager* scripts = webkit_user_content_manager_new();
+  askMicrophonesForARate(scripts);
   // A related view takes its context and automation control from the view it is related to.
   auto* view = WEBKIT_WEB_VIEW(
       related ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "settings", webSettings,
-                             nullptr)
+                             "user-content-manager", scripts, nullptr)
               : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", webSettings,
-                             "is-controlled-by-automation", options.automation, nullptr));
+                             "user-content-manager", scripts, "is-controlled-by-automation",
+                             options.automation, nullptr));
   g_object_unref(webSettings);
+  g_object_unref(scripts);
   view_ = view;
   const GdkRGBA background = toGdk(settings_.backgroundColour, settings_.background);
   webkit_web_view_set_background_color(view, &background);
@@ -103,7 +108,6 @@ void GtkShellWindow::build(GtkApplication* app, WebKitWebContext* context, WebKi
   guardNavigation(view, owner_.pagePolicy(),
                   [this](const std::string& url) { owner_.openInMainWindow(url); });
   answerCaptureRequests(view, owner_.pagePolicy());
-  askMicrophonesForARate(view);
   trimContextMenu(view, settings_.openInspector);
 
   gtk_application_add_window(app, window);
