@@ -5,7 +5,6 @@ import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { useState, type FormEvent } from "react";
 import { postDeletePendingAccount } from "@/api/auth";
-import { catalogues } from "@/i18n";
 import { accountErrorMessage } from "./accountErrors";
 import { deletedAccountLoginHref, hasEmptyField } from "./accountForms";
 import { AuthCard } from "./AuthCard";
@@ -16,9 +15,9 @@ import { SignInFields } from "./SignInFields";
 
 /** The pending-account deletion page; "email" pre-fills the form. */
 export function DeletePendingAccountView() {
-  const { language } = useLanguage();
+  const { language, messages: shared } = useLanguage();
   const texts = accountTexts[language];
-  const messages = catalogues[language].auth;
+  const messages = shared.auth;
   const router = useRouter();
   const params = useSearchParams();
   const [email, setEmail] = useState(() => params.get("email") ?? "");

@@ -6,7 +6,9 @@ import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { useEffect, useMemo, useState, type FormEvent } from "react";
 import { errorDetailText } from "@/api/errors";
 import { authorizeExtension, authorizeExtensionForAccount } from "@/api/extension";
-import { catalogues } from "@/i18n";
+import type { Messages } from "@/i18n";
+import { catalogueLoader } from "@/i18n/catalogueLoader";
+import { en } from "@/i18n/en";
 import { accountErrorText } from "@/shell/account/accountErrors";
 import { hasEmptyField } from "@/shell/account/accountForms";
 import { AuthCard } from "@/shell/account/AuthCard";
@@ -16,6 +18,15 @@ import { useAuth } from "@/shell/session/AuthProvider";
 import { extensionTexts as texts } from "./extensionTexts";
 import { deniedRedirect, isRedirectForRequest, parseExtensionRequest } from "./extensionRequest";
 import { SignInFields } from "./SignInFields";
+
+// This page's messages are Vietnamese whatever the interface language; English when those texts
+// cannot be fetched.
+function vietnameseAuthTexts(): Promise<Messages["auth"]> {
+  return catalogueLoader.load("vi").then(
+    (messages) => messages.auth,
+    () => en.auth,
+  );
+}
 
 /** The consent page. */
 export function ExtensionAuthorizeView() {
@@ -55,7 +66,7 @@ export function ExtensionAuthorizeView() {
   const submit = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
     if (useOther && hasEmptyField([email, password])) {
-      setError(catalogues.vi.auth.fillEveryField);
+      setError((await vietnameseAuthTexts()).fillEveryField);
       return;
     }
     setBusy(true);
@@ -68,7 +79,9 @@ export function ExtensionAuthorizeView() {
       window.location.assign(redirectUrl);
     } catch (failure) {
       setError(
-        accountErrorText(failure, catalogues.vi.auth) ?? errorDetailText(failure) ?? texts.failed,
+        accountErrorText(failure, await vietnameseAuthTexts()) ??
+          errorDetailText(failure) ??
+          texts.failed,
       );
       setBusy(false);
     }

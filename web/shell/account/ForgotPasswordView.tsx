@@ -4,7 +4,6 @@
 import Link from "next/link";
 import { useState, type FormEvent } from "react";
 import { postForgotPassword } from "@/api/auth";
-import { catalogues } from "@/i18n";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
 import { accountTexts } from "./texts";
@@ -12,9 +11,9 @@ import { useLanguage } from "@/i18n/LanguageProvider";
 
 /** The forgotten-password page. */
 export function ForgotPasswordView() {
-  const { language } = useLanguage();
+  const { language, messages: shared } = useLanguage();
   const texts = accountTexts[language];
-  const messages = catalogues[language].auth;
+  const messages = shared.auth;
   const [email, setEmail] = useState("");
   const [busy, setBusy] = useState(false);
   const [outcome, setOutcome] = useState<"sent" | "failed" | null>(null);

@@ -4,7 +4,6 @@
 import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { useEffect, useState, type FormEvent } from "react";
-import { catalogues } from "@/i18n";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { signInError, type SignInError } from "./accountErrors";
 import { deletePendingAccountHref, hasEmptyField, withNextPage } from "./accountForms";
@@ -16,9 +15,9 @@ import { SignInFields } from "./SignInFields";
 
 /** Sign-in with e-mail and password; honours "next" and announces "deleted" once. */
 export function LoginView() {
-  const { language } = useLanguage();
+  const { language, messages: shared } = useLanguage();
   const texts = accountTexts[language];
-  const messages = catalogues[language].auth;
+  const messages = shared.auth;
   const params = useSearchParams();
   const router = useRouter();
   const { signIn } = useAuth();

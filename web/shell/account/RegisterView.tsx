@@ -4,7 +4,6 @@
 import Link from "next/link";
 import { useSearchParams } from "next/navigation";
 import { useState, type FormEvent } from "react";
-import { catalogues } from "@/i18n";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { accountErrorMessage } from "./accountErrors";
 import {
@@ -20,9 +19,9 @@ import { useLanguage } from "@/i18n/LanguageProvider";
 
 /** Request an account with e-mail, name and a password typed twice; "next" is kept for sign-in. */
 export function RegisterView() {
-  const { language } = useLanguage();
+  const { language, messages: shared } = useLanguage();
   const texts = accountTexts[language];
-  const messages = catalogues[language].auth;
+  const messages = shared.auth;
   const { requestAccount } = useAuth();
   const next = useSearchParams().get("next");
   const [email, setEmail] = useState("");

@@ -3,7 +3,8 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { beginSession } from "@/api/sessionState";
 import { sessionKeys } from "@/api/sessionStore";
 import { installFakeBackend, type FakeReply } from "@/api/testing/fakeBackend";
-import { catalogues } from "@/i18n";
+import { ja } from "@/i18n/ja";
+import { vi as vietnamese } from "@/i18n/vi";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { AuthProvider } from "@/shell/session/AuthProvider";
 import { DeletePendingAccountView } from "./DeletePendingAccountView";
@@ -108,7 +109,7 @@ describe("sign-in page", () => {
     type(texts.password, "pw");
     fireEvent.click(submit);
     expect(await screen.findByRole("alert")).toHaveTextContent(
-      catalogues[language].auth.errors.invalid_credentials,
+      { ja, vi: vietnamese }[language].auth.errors.invalid_credentials,
     );
   });
 
