@@ -120,12 +120,8 @@ TEST_F(DesktopEdges, MediaCheckRecordsAndPlaysBack) {
       << evaluate(window,
                   "const a = document.getElementById('playback');"
                   "return [a.src, a.error?.code, a.error?.message, a.networkState];");
-  EXPECT_EQ(evaluate(window,
-                     "const audio = document.getElementById('playback');"
-                     "await audio.play();"
-                     "await new Promise((done) => setTimeout(done, 500));"
-                     "return audio.currentTime > 0;"),
-            "true");
+  evaluate(window, "await document.getElementById('playback').play();");
+  EXPECT_TRUE(waitForPage(window, "document.getElementById('playback').currentTime > 0"));
 }
 
 // The page that started a download hears where it was saved, or why it was not.
