@@ -148,7 +148,8 @@ struct PagePolicy {
   /// Whether the page at `pageUrl` may capture the microphone, camera or screen and read device
   /// labels.
   std::function<bool(const std::string& pageUrl)> capture;
-  /// The file a download is saved to; none refuses it. The shell never overwrites a file.
+  /// The file a download is saved to; none, or an exception, refuses it. The shell never
+  /// overwrites a file.
   std::function<std::optional<std::string>(const DownloadRequest& download)> download;
 };
 
