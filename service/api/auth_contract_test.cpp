@@ -254,6 +254,7 @@ TEST_F(AuthContract, CrossOriginRules) {
 
 // Unknown paths, wrong methods and oversized bodies get clear answers.
 TEST_F(AuthContract, BadRequestsGetClearAnswers) {
+  EXPECT_EQ(service->call("GET", "/api/v1/health").body["service"], "tavrel-service");
   EXPECT_EQ(service->call("GET", "/api/v1/nothing").status, 404);
   EXPECT_EQ(service->call("GET", "/api/v1/auth/login").status, 405);
   // The size is refused from the header, before any of the body is read.

@@ -1,8 +1,7 @@
 #include "service/api/auth_routes.h"
 
-#include "base/text.h"
-
 #include "service/api/sessions.h"
+#include "service/api/sign_in_channel_routes.h"
 #include "service/api/user_record.h"
 
 namespace tavrel::service {
@@ -30,33 +29,6 @@ std::string newPassword(const json& body, std::string_view field) {
   return password;
 }
 
-std::string givenPassword(const json& body, std::string_view field) {
-  const auto found = body.find(field);
-  return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-// The account for `email` and `password`, with the throttle applied; ApiErrors as the client
-// expects them (401 invalid_credentials, 403 for accounts not yet enabled, 429 when throttled).
-Account checkCredentials(const ServiceContext& context, const Call& call, const std::string& email,
-                         const std::string& password) {
-  const std::string key = text::asciiLower(email);
-  const auto now = LoginThrottle::Clock::now();
-  if (const auto wait = context.loginThrottle.retryAfter(key, call.peer, now)) {
-    ApiError error(429, "too_many_attempts");
-    error.headers["Retry-After"] = std::to_string(*wait);
-    throw error;
-  }
-  const auto account = context.accounts.findByEmail(email);
-  if (!account || account->deletedAt || !verifyPassword(password, account->passwordHash)) {
-    context.loginThrottle.recordFailure(key, call.peer, now);
-    throw ApiError(401, "invalid_credentials");
-  }
-  context.loginThrottle.recordSuccess(key);
-  if (account->locked) throw ApiError(403, "account_locked");
-  if (!account->enabled) throw ApiError(403, "account_not_enabled");
-  return *account;
-}
-
 Account reload(const ServiceContext& context, const Account& account) {
   const auto fresh = context.accounts.findById(account.id);
   if (!fresh) throw ApiError(401, "not_authenticated");
@@ -72,10 +44,15 @@ Reply storeSetting(const ServiceContext& context, const Call& call, const char* 
 }
 
 void addSignInRoutes(ApiRouter& router, const ServiceContext& context) {
+  // Lets `make run` and tests tell this service from anything else on the port.
+  router.add("GET", "/api/v1/health", Access::open, [](Call&) {
+    return Reply{200, {{"status", "ok"}, {"service", "tavrel-service"}}};
+  });
+
   router.add("POST", "/api/v1/auth/login", Access::open, [&context](Call& call) {
     const json body = call.body();
-    const Account account = checkCredentials(context, call, requireText(body, "email"),
-                                             givenPassword(body, "password"));
+    const Account account = signInWithPassword(context, call.peer, requireText(body, "email"),
+                                               givenPassword(body, "password"));
     return Reply{200, openSession(context, account)};
   });
 
@@ -111,22 +88,10 @@ void addSignInRoutes(ApiRouter& router, const ServiceContext& context) {
 
   router.add("POST", "/api/v1/auth/delete-pending-account", Access::open, [&context](Call& call) {
     const json body = call.body();
-    const std::string email = requireText(body, "email");
-    const auto now = LoginThrottle::Clock::now();
-    const std::string key = text::asciiLower(email);
-    if (const auto wait = context.loginThrottle.retryAfter(key, call.peer, now)) {
-      ApiError error(429, "too_many_attempts");
-      error.headers["Retry-After"] = std::to_string(*wait);
-      throw error;
-    }
-    const auto account = context.accounts.findByEmail(email);
-    if (!account || account->deletedAt ||
-        !verifyPassword(givenPassword(body, "password"), account->passwordHash)) {
-      context.loginThrottle.recordFailure(key, call.peer, now);
-      throw ApiError(401, "invalid_credentials");
-    }
-    if (account->enabled) throw ApiError(409, "account_already_active");
-    context.accounts.erase(account->id);
+    const Account account = checkPassword(context, call.peer, requireText(body, "email"),
+                                          givenPassword(body, "password"));
+    if (account.enabled) throw ApiError(409, "account_already_active");
+    context.accounts.erase(account.id);
     return Reply{200, {{"ok", true}}};
   });
 
@@ -223,6 +188,7 @@ void addOwnAccountRoutes(ApiRouter& router, const ServiceContext& context) {
 void addAuthRoutes(ApiRouter& router, const ServiceContext& context) {
   addSignInRoutes(router, context);
   addOwnAccountRoutes(router, context);
+  addSignInChannelRoutes(router, context);
 }
 
 }  // namespace tavrel::service

@@ -1,5 +1,6 @@
 #include "service/api/sessions.h"
 
+#include "base/text.h"
 #include "service/api/call.h"
 #include "service/api/user_record.h"
 
@@ -10,6 +11,37 @@ namespace {
 constexpr long long refreshLifetimeSeconds = 30LL * 24 * 60 * 60;
 
 }  // namespace
+
+Account checkPassword(const ServiceContext& context, const std::string& peer,
+                      const std::string& email, const std::string& password) {
+  const std::string key = text::asciiLower(email);
+  const auto now = LoginThrottle::Clock::now();
+  if (const auto wait = context.loginThrottle.retryAfter(key, peer, now)) {
+    ApiError error(429, "too_many_attempts");
+    error.headers["Retry-After"] = std::to_string(*wait);
+    throw error;
+  }
+  const auto account = context.accounts.findByEmail(email);
+  if (!account || account->deletedAt || !verifyPassword(password, account->passwordHash)) {
+    context.loginThrottle.recordFailure(key, peer, now);
+    throw ApiError(401, "invalid_credentials");
+  }
+  context.loginThrottle.recordSuccess(key);
+  return *account;
+}
+
+Account signInWithPassword(const ServiceContext& context, const std::string& peer,
+                           const std::string& email, const std::string& password) {
+  const Account account = checkPassword(context, peer, email, password);
+  if (account.locked) throw ApiError(403, "account_locked");
+  if (!account.enabled) throw ApiError(403, "account_not_enabled");
+  return account;
+}
+
+std::string givenPassword(const nlohmann::json& body, std::string_view field) {
+  const auto found = body.find(field);
+  return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
 
 bool mayUseService(const Account& account) {
   return account.enabled && !account.locked && !account.deletedAt;

@@ -21,6 +21,20 @@ nlohmann::json rotateSession(const ServiceContext& context, const std::string& r
 /// The account behind a bearer access token, when it may still use the service.
 std::optional<Account> accountForToken(const ServiceContext& context, const std::string& token);
 
+/// The live account with this e-mail and password, the throttle applied: ApiError 429 (with
+/// Retry-After) when throttled, 401 "invalid_credentials" otherwise. Does not check whether the
+/// account is enabled.
+Account checkPassword(const ServiceContext& context, const std::string& peer,
+                      const std::string& email, const std::string& password);
+
+/// checkPassword, then 403 "account_locked" or "account_not_enabled" unless the account may use
+/// the service.
+Account signInWithPassword(const ServiceContext& context, const std::string& peer,
+                           const std::string& email, const std::string& password);
+
+/// A text field of `body`, or empty when it is missing or not text (passwords are never trimmed).
+std::string givenPassword(const nlohmann::json& body, std::string_view field);
+
 /// True when the account may sign in (enabled, not locked, not deleted).
 bool mayUseService(const Account& account);
 
