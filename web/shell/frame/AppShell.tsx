@@ -16,7 +16,7 @@ import { useVisitReport } from "@/shell/visit-report/useVisitReport";
 import { useDesktopOs, useReloadKeys, useScrollToTop, useTitleBarAttribute } from "./desktopHooks";
 import { isMeetingRunning } from "./reloadKeys";
 import { isStandalonePath, showsFullShell } from "./shellVisibility";
-import { shellTexts } from "./texts";
+import { reloadTexts } from "./reloadTexts";
 
 // The release list is loaded after the page: it is news, and no page's first load should carry it.
 const ReleaseNotesDialog = dynamic(
@@ -69,7 +69,7 @@ export function AppShell({ children }: { children: ReactNode }) {
   const { user, status, signOut } = useAuth();
   const { config } = useAppShellContext();
   const { workspaceVisible, activeMeeting } = useActiveMeeting();
-  const texts = useTexts(shellTexts);
+  const texts = useTexts(reloadTexts);
   const content = useRef<HTMLDivElement>(null);
   const [dialog, setDialog] = useState<"style" | "qr" | null>(null);
   useDisplayStyleSync();

@@ -18,7 +18,6 @@ export type ShellTexts = {
   restore: string;
   closeWindow: string;
   close: string;
-  reloadInMeeting: string;
   styleTitle: string;
   styleSubtitle: string;
   fontSize: string;
@@ -69,7 +68,6 @@ export const shellTexts: TextTable<ShellTexts> = {
     restore: "Restore",
     closeWindow: "Close window",
     close: "Close",
-    reloadInMeeting: "You are in a meeting. Reloading will disconnect you from it. Reload anyway?",
     styleTitle: "Personal style",
     styleSubtitle: "Set font size and font family for your account.",
     fontSize: "Font size",
@@ -112,7 +110,6 @@ export const shellTexts: TextTable<ShellTexts> = {
     restore: "元のサイズに戻す",
     closeWindow: "ウィンドウを閉じる",
     close: "閉じる",
-    reloadInMeeting: "会議中です。再読み込みすると会議から切断されます。再読み込みしますか？",
     styleTitle: "個人スタイル",
     styleSubtitle: "アカウントの文字サイズとフォントを設定します。",
     fontSize: "文字サイズ",
@@ -155,8 +152,6 @@ export const shellTexts: TextTable<ShellTexts> = {
     restore: "Khôi phục kích thước",
     closeWindow: "Đóng cửa sổ",
     close: "Đóng",
-    reloadInMeeting:
-      "Bạn đang trong cuộc họp. Tải lại sẽ ngắt kết nối bạn khỏi cuộc họp. Vẫn tải lại?",
     styleTitle: "Phong cách cá nhân",
     styleSubtitle: "Đặt cỡ chữ và phông chữ cho tài khoản của bạn.",
     fontSize: "Cỡ chữ",
