@@ -41,8 +41,10 @@ describe("LanguageProvider", () => {
         <Probe />
       </LanguageProvider>,
     );
-    await waitFor(() =>
-      expect(screen.getByRole("button")).toHaveTextContent(`${language}:${japaneseName}`),
+    // The first fetch of a catalogue compiles its module, which a busy machine may take a while over.
+    await waitFor(
+      () => expect(screen.getByRole("button")).toHaveTextContent(`${language}:${japaneseName}`),
+      { timeout: 4000 },
     );
     expect(document.documentElement.lang).toBe(language);
     expect(document.documentElement.hasAttribute(LANGUAGE_LOADING_ATTRIBUTE)).toBe(false);
@@ -57,7 +59,9 @@ describe("LanguageProvider", () => {
       </LanguageProvider>,
     );
     act(() => screen.getByRole("button").click());
-    await waitFor(() => expect(screen.getByRole("button")).toHaveTextContent("vi:Tiếng Nhật"));
+    await waitFor(() => expect(screen.getByRole("button")).toHaveTextContent("vi:Tiếng Nhật"), {
+      timeout: 4000,
+    });
     expect(localStorage.getItem(LANGUAGE_STORAGE_KEY)).toBe("vi");
     expect(document.documentElement.lang).toBe("vi");
   });
