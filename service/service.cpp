@@ -11,6 +11,11 @@
 #include "service/api/context.h"
 #include "service/api/router.h"
 #include "service/api/sessions.h"
+#include "service/api/summary_template_routes.h"
+#include "service/api/user_routes.h"
+#include "service/projects/history_routes.h"
+#include "service/projects/notification_routes.h"
+#include "service/projects/project_routes.h"
 #include "service/server/http_server.h"
 
 namespace tavrel::service {
@@ -94,17 +99,28 @@ struct Service::Parts {
         refreshTokens(sqliteRefreshTokenStore(database)),
         accessTokens(loadOrCreateSigningKey(dataFolder / "signing.key"), accessTokenSeconds),
         loginThrottle(ThrottleLimits{}),
+        notifications(sqliteNotificationStore(database)),
+        projects(sqliteProjectStore(database)),
+        projectHistory(sqliteProjectHistory(database)),
         context{dataFolder,
                 database,
                 *accounts,
                 *refreshTokens,
                 accessTokens,
                 loginThrottle,
-                interactivePasswordCost()},
+                interactivePasswordCost(),
+                *notifications,
+                *projects,
+                *projectHistory},
         router([this](const std::string& token) { return accountForToken(context, token); },
                CorsPolicy{{"tavrel://app"}, true}) {
     addAuthRoutes(router, context);
     addAdminRoutes(router, context);
+    addUserRoutes(router, context);
+    addProjectRoutes(router, context);
+    addHistoryRoutes(router, context);
+    addNotificationRoutes(router, context);
+    addSummaryTemplateRoutes(router);
   }
 
   std::filesystem::path dataFolder;
@@ -113,6 +129,9 @@ struct Service::Parts {
   std::unique_ptr<RefreshTokenStore> refreshTokens;
   AccessTokens accessTokens;
   LoginThrottle loginThrottle;
+  std::unique_ptr<NotificationStore> notifications;
+  std::unique_ptr<ProjectStore> projects;
+  std::unique_ptr<ProjectHistory> projectHistory;
   ServiceContext context;
   ApiRouter router;
   std::optional<SeedUser> demo;

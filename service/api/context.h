@@ -7,6 +7,9 @@
 #include "service/auth/login_throttle.h"
 #include "service/auth/passwords.h"
 #include "service/auth/tokens.h"
+#include "service/projects/notification_store.h"
+#include "service/projects/project_history.h"
+#include "service/projects/project_store.h"
 #include "service/storage/accounts.h"
 #include "service/storage/database.h"
 
@@ -23,6 +26,11 @@ struct ServiceContext {
   LoginThrottle& loginThrottle;
   /// Cost of new password hashes.
   PasswordCost passwordCost;
+  /// Where any group of routes tells users of events.
+  NotificationStore& notifications;
+  ProjectStore& projects;
+  /// The projects' activity log.
+  ProjectHistory& projectHistory;
 };
 
 }  // namespace tavrel::service

@@ -1,12 +1,14 @@
--- Projects, their members and roles, and the notifications written on events.
+-- Projects, their members and roles, their activity log, and the notifications written on
+-- events.
 CREATE TABLE projects (
   id TEXT PRIMARY KEY,
   name TEXT NOT NULL,
   description TEXT NOT NULL DEFAULT '',
   workspace_category TEXT NOT NULL DEFAULT '',
-  status TEXT NOT NULL DEFAULT 'active',
+  status TEXT NOT NULL DEFAULT 'planning',
   owner_id TEXT NOT NULL REFERENCES accounts(id),
   parent_project_id TEXT REFERENCES projects(id) ON DELETE CASCADE,
+  deadline_at TEXT,
   details TEXT NOT NULL DEFAULT '{}',
   created_at TEXT NOT NULL,
   updated_at TEXT NOT NULL,
@@ -33,3 +35,15 @@ CREATE TABLE notifications (
   read_at TEXT
 );
 CREATE INDEX notifications_by_account ON notifications(account_id, created_at);
+
+-- What happened in a project and who did it: the project's history and the actor's own.
+CREATE TABLE project_events (
+  id TEXT PRIMARY KEY,
+  project_id TEXT NOT NULL REFERENCES projects(id) ON DELETE CASCADE,
+  actor_id TEXT REFERENCES accounts(id) ON DELETE SET NULL,
+  type TEXT NOT NULL,
+  payload TEXT NOT NULL DEFAULT '{}',
+  created_at TEXT NOT NULL
+);
+CREATE INDEX project_events_by_project ON project_events(project_id, created_at);
+CREATE INDEX project_events_by_actor ON project_events(actor_id, created_at);

@@ -1,0 +1,353 @@
+// The project calls against the real service on loopback: lists, the dashboard, roles, members,
+// moving under other projects and deletion.
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+
+#include "service/testing/service_process.h"
+
+namespace tavrel::service {
+namespace {
+
+using nlohmann::json;
+using testing::ServiceProcess;
+
+struct User {
+  std::string token;
+  std::string id;
+};
+
+class ProjectContract : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { service = new ServiceProcess(); }
+  static void TearDownTestSuite() {
+    delete service;
+    service = nullptr;
+  }
+
+  static User user(const std::string& name) {
+    const json session = service->newUser(name + "@projects.test", name);
+    return {session["access_token"], session["user"]["id"]};
+  }
+
+  static json create(const User& owner, json body) {
+    const auto reply = service->call("POST", "/api/v1/projects", body, owner.token);
+    EXPECT_EQ(reply.status, 201) << reply.body.dump();
+    return reply.body;
+  }
+
+  static std::vector<std::string> names(const json& projects) {
+    std::vector<std::string> found;
+    for (const auto& project : projects) found.push_back(project["name"]);
+    return found;
+  }
+
+  static ServiceProcess* service;
+};
+ServiceProcess* ProjectContract::service = nullptr;
+
+// A new project belongs to its creator as owner, lists its members by name, normalises its
+// category and starts as "planning"; strangers do not see it.
+TEST_F(ProjectContract, CreatesAndListsForMembersOnly) {
+  const User owner = user("Olive");
+  const User member = user("Milo");
+  const User stranger = user("Stan");
+  const json project = create(owner, {{"name", "  Harbour  "},
+                                      {"description", "Docks"},
+                                      {"workspace_category", "Medical"},
+                                      {"members", {{{"user_id", member.id}, {"role", "member"}}}}});
+  EXPECT_EQ(project["name"], "Harbour");
+  EXPECT_EQ(project["owner_id"], owner.id);
+  EXPECT_EQ(project["status"], "planning");
+  EXPECT_EQ(project["workspace_category"], "healthcare");
+  EXPECT_EQ(project["current_user_role"], "owner");
+  EXPECT_EQ(project["current_user_can_manage_members"], true);
+  EXPECT_EQ(project["subproject_count"], 0);
+  EXPECT_EQ(project["meeting_count"], 0);
+  ASSERT_EQ(project["members"].size(), 2u);
+  EXPECT_EQ(project["members"][0]["user_id"], owner.id);
+  EXPECT_EQ(project["members"][0]["role"], "owner");
+  EXPECT_EQ(project["members"][1]["name"], "Milo");
+  EXPECT_EQ(project["members"][1]["role"], "member");
+
+  const auto seen = service->call("GET", "/api/v1/projects/" + project["id"].get<std::string>(),
+                                  nullptr, member.token);
+  EXPECT_EQ(seen.body["current_user_role"], "member");
+  EXPECT_EQ(seen.body["current_user_can_manage_members"], false);
+  EXPECT_EQ(names(service->call("GET", "/api/v1/projects", nullptr, member.token).body),
+            std::vector<std::string>{"Harbour"});
+  EXPECT_TRUE(service->call("GET", "/api/v1/projects", nullptr, stranger.token).body.empty());
+
+  const struct {
+    json body;
+    const char* field;
+  } refused[] = {
+      {{{"description", "no name"}}, "name"},
+      {{{"name", "X"}, {"status", "archived"}}, "status"},
+      {{{"name", "X"}, {"members", {{{"user_id", "no-such-user"}}}}}, "members"},
+      {{{"name", "X"}, {"members", {{{"user_id", member.id}, {"role", "owner"}}}}}, "members"},
+  };
+  for (const auto& c : refused) {
+    const auto reply = service->call("POST", "/api/v1/projects", c.body, owner.token);
+    EXPECT_EQ(reply.status, 422) << c.body.dump();
+    EXPECT_EQ(reply.body["detail"][0]["loc"][1], c.field) << reply.body.dump();
+  }
+}
+
+// Who may do what: members read, owners and admins change, only the owner deletes, and a
+// stranger cannot tell the project exists.
+TEST_F(ProjectContract, RolesDecideEveryCall) {
+  const User owner = user("Rhea");
+  const User admin = user("Ada");
+  const User member = user("Mei");
+  const User stranger = user("Sid");
+  const json project = create(owner, {{"name", "Roles"},
+                                      {"members",
+                                       {{{"user_id", admin.id}, {"role", "admin"}},
+                                        {{"user_id", member.id}, {"role", "member"}}}}});
+  const std::string base = "/api/v1/projects/" + project["id"].get<std::string>();
+  const json members = project["members"];
+  const struct {
+    const User& who;
+    const char* method;
+    std::string path;
+    json body;
+    int status;
+  } cases[] = {
+      {member, "GET", base, nullptr, 200},
+      {stranger, "GET", base, nullptr, 404},
+      {admin, "PATCH", base, {{"description", "by admin"}}, 200},
+      {member, "PATCH", base, {{"description", "by member"}}, 403},
+      {stranger, "PATCH", base, {{"description", "by stranger"}}, 404},
+      {admin, "PATCH", base, {{"members", members}}, 200},
+      {member, "PATCH", base, {{"members", members}}, 403},
+      {stranger, "PATCH", base, {{"members", members}}, 404},
+      {member, "GET", base + "/parent-options", nullptr, 403},
+      {stranger, "GET", base + "/parent-options", nullptr, 404},
+      {member, "GET", base + "/history", nullptr, 200},
+      {stranger, "GET", base + "/history", nullptr, 404},
+      {stranger, "GET", "/api/v1/users/search?q=a&project_id=" + project["id"].get<std::string>(),
+       nullptr, 404},
+      {member, "DELETE", base, nullptr, 403},
+      {admin, "DELETE", base, nullptr, 403},
+      {stranger, "DELETE", base, nullptr, 404},
+      {owner, "DELETE", base, nullptr, 204},
+      {owner, "GET", base, nullptr, 404},
+  };
+  for (const auto& c : cases) {
+    const auto reply = service->call(c.method, c.path, c.body, c.who.token);
+    EXPECT_EQ(reply.status, c.status) << c.method << " " << c.path << " " << reply.body.dump();
+    if (c.status == 404) {
+      EXPECT_EQ(reply.body["detail"], "project_not_found");
+    }
+    if (c.status == 403) {
+      EXPECT_TRUE(reply.body["detail"].is_string());
+    }
+  }
+}
+
+// The members list replaces the members; skill tags are trimmed and deduplicated in any case;
+// the owner stays owner; a removed member loses access.
+TEST_F(ProjectContract, MemberListReplacesMembers) {
+  const User owner = user("Opal");
+  const User kept = user("Kit");
+  const User dropped = user("Dot");
+  const json project = create(owner, {{"name", "Team"},
+                                      {"members",
+                                       {{{"user_id", kept.id}, {"role", "member"}},
+                                        {{"user_id", dropped.id}, {"role", "member"}}}}});
+  const std::string path = "/api/v1/projects/" + project["id"].get<std::string>();
+  const json ownerEntry = {{"user_id", owner.id}, {"role", "owner"}};
+
+  const auto changed = service->call(
+      "PATCH", path,
+      {{"members",
+        {ownerEntry,
+         {{"user_id", kept.id}, {"role", "admin"}, {"skill_tags", {" UX ", "ux", " ", "Data"}}}}}},
+      owner.token);
+  ASSERT_EQ(changed.status, 200) << changed.body.dump();
+  ASSERT_EQ(changed.body["members"].size(), 2u);
+  EXPECT_EQ(changed.body["members"][1]["role"], "admin");
+  EXPECT_EQ(changed.body["members"][1]["skill_tags"], json({"UX", "Data"}));
+  EXPECT_EQ(service->call("GET", path, nullptr, dropped.token).status, 404);
+
+  const json keptEntry = {{"user_id", kept.id}, {"role", "member"}};
+  const json refused[] = {
+      json::array({keptEntry}),
+      json::array({{{"user_id", owner.id}, {"role", "admin"}}, keptEntry}),
+      json::array({ownerEntry, {{"user_id", kept.id}, {"role", "owner"}}}),
+      json::array({ownerEntry, keptEntry, keptEntry}),
+      json::array({ownerEntry, {{"user_id", "missing"}}}),
+  };
+  for (const auto& members : refused) {
+    EXPECT_EQ(service->call("PATCH", path, {{"members", members}}, owner.token).status, 422)
+        << members.dump();
+  }
+  const auto after = service->call("GET", path, nullptr, owner.token);
+  EXPECT_EQ(after.body["members"][0]["role"], "owner");
+  EXPECT_EQ(after.body["members"][1]["role"], "admin");
+}
+
+// A project moves under another with everything below it; moving under itself or below itself
+// is refused; parent options are the top-level projects the caller manages.
+TEST_F(ProjectContract, MovesUnderParentsWithoutCycles) {
+  const User owner = user("Pia");
+  const User other = user("Oto");
+  const auto id = [](const json& project) { return project["id"].get<std::string>(); };
+  const json top = create(owner, {{"name", "Top"}});
+  const json mid = create(owner, {{"name", "Mid"}});
+  const json leaf = create(owner, {{"name", "Leaf"}, {"parent_project_id", id(mid)}});
+  const json foreign = create(other, {{"name", "Foreign"}});
+  EXPECT_EQ(leaf["parent_project_id"], id(mid));
+  EXPECT_EQ(service
+                ->call("POST", "/api/v1/projects",
+                       {{"name", "Sneaky"}, {"parent_project_id", id(foreign)}}, owner.token)
+                .status,
+            404);
+
+  const auto options =
+      service->call("GET", "/api/v1/projects/" + id(mid) + "/parent-options", nullptr, owner.token);
+  EXPECT_EQ(names(options.body["projects"]), std::vector<std::string>{"Top"});
+  EXPECT_EQ(options.body["subproject_count"], 1);
+
+  const auto moved = service->call("PATCH", "/api/v1/projects/" + id(mid) + "/parent",
+                                   {{"parent_project_id", id(top)}}, owner.token);
+  ASSERT_EQ(moved.status, 200) << moved.body.dump();
+  EXPECT_EQ(moved.body["project"]["parent_project_id"], id(top));
+  EXPECT_EQ(moved.body["moved_project_ids"], json({id(mid), id(leaf)}));
+  EXPECT_EQ(
+      names(service
+                ->call("GET", "/api/v1/projects?parent_project_id=" + id(top), nullptr, owner.token)
+                .body),
+      std::vector<std::string>{"Mid"});
+  EXPECT_EQ(names(service->call("GET", "/api/v1/projects", nullptr, owner.token).body),
+            std::vector<std::string>{"Top"});
+
+  const struct {
+    std::string project;
+    json parent;
+    int status;
+  } cases[] = {
+      {id(top), id(top), 422},
+      {id(top), id(leaf), 422},
+      {id(top), id(foreign), 404},
+      {id(mid), nullptr, 200},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(service
+                  ->call("PATCH", "/api/v1/projects/" + c.project + "/parent",
+                         {{"parent_project_id", c.parent}}, owner.token)
+                  .status,
+              c.status)
+        << c.parent.dump();
+  }
+  const auto promoted = service->call("GET", "/api/v1/projects/" + id(mid), nullptr, owner.token);
+  EXPECT_TRUE(promoted.body["parent_project_id"].is_null());
+}
+
+// The dashboard filters by text, category and status, sorts by the newest meeting or name, and
+// stops at the limit; the meeting figures come from the project's live meetings.
+TEST_F(ProjectContract, DashboardFiltersSortsAndLimits) {
+  const User owner = user("Dash");
+  const json alpha = create(owner, {{"name", "Alpha"}, {"workspace_category", "software"}});
+  const json beta =
+      create(owner, {{"name", "beta"}, {"workspace_category", "game"}, {"status", "completed"}});
+  const json gamma = create(
+      owner,
+      {{"name", "Gamma"}, {"description", "Shipping LANES"}, {"workspace_category", "design"}});
+  create(owner, {{"name", "Delta"}, {"workspace_category", "game"}});
+  {
+    SQLite::Database db(service->dataFolder() / "tavrel.db", SQLite::OPEN_READWRITE);
+    db.setBusyTimeout(5000);
+    const struct {
+      const json& project;
+      const char* status;
+      const char* createdAt;
+      bool deleted;
+    } meetings[] = {
+        {beta, "done", "2026-01-01T10:00:00Z", false},
+        {alpha, "done", "2026-02-01T10:00:00Z", false},
+        {alpha, "uploading", "2026-01-15T10:00:00Z", false},
+        {gamma, "done", "2026-03-01T10:00:00Z", true},
+    };
+    int number = 0;
+    for (const auto& m : meetings) {
+      SQLite::Statement insert(db,
+                               "INSERT INTO recordings (id, project_id, owner_id, name, status, "
+                               "created_at, deleted_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+      insert.bind(1, "meeting-" + std::to_string(++number));
+      insert.bind(2, m.project["id"].get<std::string>());
+      insert.bind(3, owner.id);
+      insert.bind(4, "Meeting");
+      insert.bind(5, m.status);
+      insert.bind(6, m.createdAt);
+      if (m.deleted) {
+        insert.bind(7, m.createdAt);
+      } else {
+        insert.bind(7);
+      }
+      insert.exec();
+    }
+  }
+  const auto dashboard = [&](const std::string& query) {
+    return service->call("GET", "/api/v1/projects/dashboard" + query, nullptr, owner.token);
+  };
+  const struct {
+    std::string query;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"?sort=name_asc", {"Alpha", "beta", "Delta", "Gamma"}},
+      {"?sort=name_asc&limit=2", {"Alpha", "beta"}},
+      {"?sort=name_asc&category=game", {"beta", "Delta"}},
+      {"?category=Development", {"Alpha"}},
+      {"?status=completed", {"beta"}},
+      {"?q=lanes", {"Gamma"}},
+      {"?q=ALP", {"Alpha"}},
+      // Without meetings, the most recently updated first.
+      {"", {"Alpha", "beta", "Delta", "Gamma"}},
+  };
+  for (const auto& c : cases) {
+    const auto reply = dashboard(c.query);
+    ASSERT_EQ(reply.status, 200) << c.query << " " << reply.body.dump();
+    EXPECT_EQ(names(reply.body), c.names) << c.query;
+  }
+  const json first = dashboard("?q=alpha").body[0];
+  EXPECT_EQ(first["meeting_count"], 2);
+  EXPECT_EQ(first["has_active_meeting"], true);
+  EXPECT_EQ(first["last_meeting_time"], "2026-02-01T10:00:00Z");
+  const json deletedMeeting = dashboard("?q=gamma").body[0];
+  EXPECT_EQ(deletedMeeting["meeting_count"], 0);
+  EXPECT_TRUE(deletedMeeting["last_meeting_time"].is_null());
+  EXPECT_EQ(dashboard("?sort=sideways").status, 422);
+  EXPECT_EQ(dashboard("?limit=0&sort=name_asc").body.size(), 1u);
+}
+
+// Deleting a project takes its sub-projects with it and tells the other members.
+TEST_F(ProjectContract, DeletionTakesSubprojectsAndTellsMembers) {
+  const User owner = user("Del");
+  const User member = user("Mem");
+  const json parent = create(owner, {{"name", "Doomed"}, {"members", {{{"user_id", member.id}}}}});
+  const json child = create(owner, {{"name", "Doomed child"},
+                                    {"parent_project_id", parent["id"]},
+                                    {"members", {{{"user_id", member.id}}}}});
+  EXPECT_EQ(service
+                ->call("DELETE", "/api/v1/projects/" + parent["id"].get<std::string>(), nullptr,
+                       owner.token)
+                .status,
+            204);
+  EXPECT_EQ(
+      service
+          ->call("GET", "/api/v1/projects/" + child["id"].get<std::string>(), nullptr, member.token)
+          .status,
+      404);
+  const auto notes = service->call("GET", "/api/v1/notifications", nullptr, member.token);
+  ASSERT_FALSE(notes.body["items"].empty());
+  EXPECT_EQ(notes.body["items"][0]["type"], "project_deleted");
+  EXPECT_EQ(notes.body["items"][0]["data"]["project_name"], "Doomed");
+  EXPECT_TRUE(
+      service->call("GET", "/api/v1/projects/dashboard", nullptr, member.token).body.empty());
+}
+
+}  // namespace
+}  // namespace tavrel::service
