@@ -1,11 +1,12 @@
 #pragma once
-// Meetings (recordings), their transcript and notes, behind an interface so another database can
-// take SQLite's place. Used by the REST routes and by the live sockets.
+// Meetings (recordings), their transcript, notes and documents, behind an interface so another
+// database can take SQLite's place. Used by the REST routes and by the live sockets.
 
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrel::service {
@@ -21,7 +22,8 @@ struct Recording {
   std::string name;
   /// "pending" (not started), "uploading" (live), "processing", "done" or "error".
   std::string status = "pending";
-  /// Everything the creation form and the audio settings sent (speech_languages, ...).
+  /// Everything the creation form and the audio settings sent (speech_languages, ...), and the
+  /// page's own choices (speaker_labels, auto_summary_enabled).
   nlohmann::json settings = nlohmann::json::object();
   /// The live socket currently attached (owner's session), its tab and its user.
   std::optional<std::string> liveSessionId;
@@ -32,14 +34,26 @@ struct Recording {
   std::optional<std::string> autoFinalizedReason;
   /// The stored audio's file name inside the data folder, or empty.
   std::string audioFile;
+  /// The latest summary: `text`, `language`, `cursor_sequence`, `updated_at`; null when none.
+  nlohmann::json summary;
+  /// The share link's secret; kept while sharing is off so a re-enabled link stays the same.
+  std::optional<std::string> shareToken;
+  bool shareEnabled = false;
+  /// Guests with the link join without the owner accepting them.
+  bool shareAutoAccept = false;
+  /// What the client reported about its capture: `capture_sessions`, `capture_trace`,
+  /// `client_error`.
+  nlohmann::json diagnostics = nlohmann::json::object();
   std::string createdAt;
+  /// Set by `update`.
+  std::string updatedAt;
   std::optional<std::string> startedAt;
   std::optional<std::string> endedAt;
 };
 
 /// One final transcript segment.
 struct TranscriptSegment {
-  /// 1, 2, ... in order of arrival within the meeting.
+  /// 0, 1, 2, ... in order of arrival within the meeting.
   long long sequence = 0;
   /// The id the live socket gave it; unique within the meeting.
   std::string segmentId;
@@ -53,6 +67,27 @@ struct TranscriptSegment {
   std::string createdAt;
 };
 
+/// Which segments one page holds. Unset bounds do not filter.
+struct SegmentQuery {
+  long long limit = 50;
+  /// Newest first: pages walk towards lower sequences.
+  bool newestFirst = false;
+  /// Cursor: only sequences below (newest first) or above (oldest first) this one.
+  std::optional<long long> cursor;
+  /// Text the segment's text contains, any case.
+  std::string text;
+  /// The exact speaker.
+  std::string speaker;
+  std::optional<long long> fromSequence;
+  std::optional<long long> toSequence;
+  /// Bounds on the segment's start, in seconds from the meeting start.
+  std::optional<double> fromSecond;
+  std::optional<double> toSecond;
+  /// Bounds on when the segment was stored (ISO times).
+  std::optional<std::string> fromTime;
+  std::optional<std::string> toTime;
+};
+
 /// One meeting note.
 struct RecordingNote {
   std::string id;
@@ -64,6 +99,19 @@ struct RecordingNote {
   std::string updatedAt;
 };
 
+/// One document attached to a meeting; its bytes are a file in the data folder.
+struct RecordingDocument {
+  std::string id;
+  std::string recordingId;
+  /// The name the user gave; shown only, never used as a path.
+  std::string name;
+  std::string mime = "application/octet-stream";
+  /// The generated file name inside the data folder's documents folder.
+  std::string storedFile;
+  long long sizeBytes = 0;
+  std::string createdAt;
+};
+
 /// The meeting tables.
 class RecordingStore {
  public:
@@ -72,21 +120,57 @@ class RecordingStore {
   virtual void create(Recording& recording) = 0;
   /// The meeting with this id (deleted ones are not found).
   virtual std::optional<Recording> find(const std::string& id) = 0;
-  /// Writes every field back.
+  /// The meeting whose share link has this token (deleted ones are not found).
+  virtual std::optional<Recording> findByShareToken(const std::string& token) = 0;
+  /// Writes every field back and stamps `updatedAt`.
   virtual void update(const Recording& recording) = 0;
+  /// Marks the meeting deleted; it is no longer found.
+  virtual void remove(const std::string& id) = 0;
+  /// The project's meetings, newest first.
+  virtual std::vector<Recording> projectRecordings(const std::string& projectId) = 0;
+  /// The live ("uploading") meeting this account operates, or created and nobody else operates.
+  virtual std::optional<Recording> activeFor(const std::string& accountId) = 0;
+
   /// Adds a final segment unless one with its `segmentId` exists (then it is replaced in place,
-  /// keeping its sequence); returns the stored segment.
+  /// keeping its sequence and important mark); returns the stored segment.
   virtual TranscriptSegment saveSegment(const std::string& recordingId,
                                         TranscriptSegment segment) = 0;
   /// Segments in sequence order from `offset`, at most `limit`.
-  virtual std::vector<TranscriptSegment> segments(const std::string& recordingId,
-                                                  long long offset, long long limit) = 0;
+  virtual std::vector<TranscriptSegment> segments(const std::string& recordingId, long long offset,
+                                                  long long limit) = 0;
+  /// One page of segments matching `query`, always in ascending sequence order.
+  virtual std::vector<TranscriptSegment> segmentPage(const std::string& recordingId,
+                                                     const SegmentQuery& query) = 0;
+  /// The segments marked important, in sequence order.
+  virtual std::vector<TranscriptSegment> importantSegments(const std::string& recordingId) = 0;
+  /// Every speaker with its number of segments, by name.
+  virtual std::vector<std::pair<std::string, long long>> speakers(
+      const std::string& recordingId) = 0;
+  /// Sets a segment's important mark; false when the meeting has no such sequence.
+  virtual bool markImportant(const std::string& recordingId, long long sequence,
+                             bool important) = 0;
   /// How many segments the meeting has.
   virtual long long segmentCount(const std::string& recordingId) = 0;
+
   /// Adds a note, filling in its id and times.
   virtual void addNote(RecordingNote& note) = 0;
   /// The meeting's notes in order of creation.
   virtual std::vector<RecordingNote> notes(const std::string& recordingId) = 0;
+  /// The note with this id in this meeting.
+  virtual std::optional<RecordingNote> findNote(const std::string& recordingId,
+                                                const std::string& noteId) = 0;
+  /// Writes a note's content back and stamps `updatedAt`.
+  virtual void updateNote(RecordingNote& note) = 0;
+  /// Removes a note.
+  virtual void removeNote(const std::string& noteId) = 0;
+
+  /// Adds a document's row, filling in its id and time.
+  virtual void addDocument(RecordingDocument& document) = 0;
+  /// The meeting's documents in order of addition.
+  virtual std::vector<RecordingDocument> documents(const std::string& recordingId) = 0;
+  /// Removes a document's row; the removed row, or none when the meeting has no such document.
+  virtual std::optional<RecordingDocument> removeDocument(const std::string& recordingId,
+                                                          const std::string& documentId) = 0;
 };
 
 /// The SQLite form.

@@ -12,15 +12,20 @@ CREATE TABLE recordings (
   duration_seconds REAL NOT NULL DEFAULT 0,
   error_code INTEGER,
   auto_finalized_reason TEXT,
-  audio_file TEXT,
+  audio_file TEXT NOT NULL DEFAULT '',
   summary TEXT,
   share_token TEXT UNIQUE,
+  share_enabled INTEGER NOT NULL DEFAULT 0,
+  share_auto_accept INTEGER NOT NULL DEFAULT 0,
+  diagnostics TEXT NOT NULL DEFAULT '{}',
   created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL,
   started_at TEXT,
   ended_at TEXT,
   deleted_at TEXT
 );
 CREATE INDEX recordings_by_project ON recordings(project_id, created_at);
+CREATE INDEX recordings_live ON recordings(status, live_operator_id, owner_id);
 
 CREATE TABLE transcript_segments (
   recording_id TEXT NOT NULL REFERENCES recordings(id) ON DELETE CASCADE,
@@ -57,3 +62,4 @@ CREATE TABLE recording_documents (
   size_bytes INTEGER NOT NULL DEFAULT 0,
   created_at TEXT NOT NULL
 );
+CREATE INDEX recording_documents_by_recording ON recording_documents(recording_id);
