@@ -59,20 +59,7 @@ for flags in "-annotation-check:/desktop-annotation/check.html" \
 done
 
 echo "# WebDriver drives the app's own window (automation on)"
-free_port() {
-  local port
-  while :; do
-    port=$((20000 + RANDOM % 40000))
-    ss -ltn | grep -q ":$port " || break
-  done
-  echo "$port"
-}
-webdriver() { curl -s -X "$1" "http://127.0.0.1:$driver_port$2" -H 'Content-Type: application/json' ${3:+-d "$3"}; }
-driver_port=$(free_port)
-TAVREL_AUTOMATION=1 WebKitWebDriver --port="$driver_port" >"$work/webdriver.log" 2>&1 &
-driver=$!
-started+=("$driver")
-eventually bash -c "curl -s http://127.0.0.1:$driver_port/status | grep -q ready"
+start_webdriver
 session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":["-media-check"]}}}}' |
   sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
 urls=""

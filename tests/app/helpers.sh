@@ -61,3 +61,24 @@ exits_with() {
   wait "$pid"
   [ $? -eq "$status" ]
 }
+
+free_port() {
+  local port
+  while :; do
+    port=$((20000 + RANDOM % 40000))
+    ss -ltn | grep -q ":$port " || break
+  done
+  echo "$port"
+}
+
+# WebKitWebDriver on a free port ($driver_port, id in $driver), ready for sessions.
+start_webdriver() {
+  driver_port=$(free_port)
+  TAVREL_AUTOMATION=1 WebKitWebDriver --port="$driver_port" >"$work/webdriver.log" 2>&1 &
+  driver=$!
+  started+=("$driver")
+  eventually bash -c "curl -s http://127.0.0.1:$driver_port/status | grep -q ready"
+}
+
+# One WebDriver call: METHOD PATH [JSON BODY]; prints the reply.
+webdriver() { curl -s -X "$1" "http://127.0.0.1:$driver_port$2" -H 'Content-Type: application/json' ${3:+-d "$3"}; }

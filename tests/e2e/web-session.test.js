@@ -1,85 +1,30 @@
-// Sign-in and sign-out of the web client in headless Chromium against the loopback harness, with
-// the backend stood in by routing that follows its contract (credentialed CORS, `detail` codes).
+// Sign-in and sign-out of the web client in headless Chromium against the loopback harness and
+// the real local service.
 import assert from "node:assert/strict";
 import { after, before, beforeEach, test } from "node:test";
 import { launchBrowser } from "./lib/browser.js";
 import { startDevserve } from "./lib/devserve.js";
+import { routeToService, startService } from "./lib/service.js";
 
-const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "https://api.tavrel.app";
+const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "http://127.0.0.1:8001";
 const PASSWORD = "correct horse";
-const USER = {
-  id: "u-7",
-  email: "linh@example.com",
-  name: "Linh Pham",
-  is_admin: false,
-  language: "en",
-  timezone: "Asia/Ho_Chi_Minh",
-  ui_style: { font_size: 14, font_family: "Inter, system-ui, sans-serif" },
-};
+let USER;
 
 let server;
+let service;
 let browser;
 let calls;
 
-function accessToken(secondsLeft) {
-  const payload = Buffer.from(
-    JSON.stringify({ sub: USER.id, exp: Math.floor(Date.now() / 1000) + secondsLeft }),
-  ).toString("base64url");
-  return `eyJhbGciOiJIUzI1NiJ9.${payload}.signature`;
-}
-
-/** The backend: sign-in, sign-out and the calls the signed-in shell makes; anything else is 404. */
-async function routeBackend(context, origin) {
-  const cors = {
-    "Access-Control-Allow-Origin": origin,
-    "Access-Control-Allow-Credentials": "true",
-  };
-  await context.route(`${API_ORIGIN}/**`, async (route) => {
-    const request = route.request();
-    const { pathname } = new URL(request.url());
-    const json = (body, status = 200) =>
-      route.fulfill({
-        status,
-        contentType: "application/json",
-        headers: cors,
-        body: JSON.stringify(body),
-      });
-    if (request.method() === "OPTIONS") {
-      return route.fulfill({
-        status: 204,
-        headers: {
-          ...cors,
-          "Access-Control-Allow-Methods": "GET, POST, PUT, PATCH, DELETE",
-          "Access-Control-Allow-Headers":
-            "Authorization, Content-Type, X-App-Type, X-App-Version, X-App-Platform, X-Device-Id",
-        },
-      });
-    }
+/** Every call the page makes reaches the service; each is noted in `calls` on its way. */
+async function routeBackend(context) {
+  await routeToService(context, API_ORIGIN, service, async (request) => {
+    if (request.method() === "OPTIONS") return;
     calls.push({
       method: request.method(),
-      path: pathname,
+      path: new URL(request.url()).pathname,
       authorization: (await request.allHeaders()).authorization ?? null,
       body: request.postData(),
     });
-    if (pathname === "/api/v1/auth/login") {
-      const { email, password } = JSON.parse(request.postData() ?? "{}");
-      if (email !== USER.email || password !== PASSWORD) {
-        return json({ detail: "invalid_credentials" }, 401);
-      }
-      return json({ access_token: accessToken(3600), refresh_token: "r-1", user: USER });
-    }
-    if (pathname === "/api/v1/auth/logout") return json({ ok: true });
-    if (pathname === "/api/v1/auth/me") return json(USER);
-    if (pathname === "/api/v1/auth/me/style") return json(USER.ui_style);
-    if (pathname === "/api/v1/auth/visit") return json({ ok: true });
-    if (pathname === "/api/v1/notifications/unread-count") return json({ unread_count: 0 });
-    if (pathname === "/api/v1/notifications") return json({ items: [], unread_count: 0 });
-    if (pathname === "/api/v1/projects") return json([]);
-    if (pathname === "/api/v1/extension/oauth/authorize") {
-      const { redirect_uri, state } = JSON.parse(request.postData() ?? "{}");
-      return json({ redirect_url: `${redirect_uri}?code=code-1&state=${state}` });
-    }
-    return json({ detail: "not_found" }, 404);
   });
 }
 
@@ -94,9 +39,11 @@ const EXTENSION_REQUEST = {
 };
 
 before(async () => {
+  service = await startService();
+  USER = await service.newUser("linh@example.com", "Linh Pham", PASSWORD);
   server = await startDevserve();
   browser = await launchBrowser();
-  await routeBackend(browser.context, server.origin);
+  await routeBackend(browser.context);
   // The browser's extension sign-in address, which the extension would intercept.
   await browser.context.route(`${EXTENSION_REDIRECT}**`, (route) =>
     route.fulfill({ status: 200, contentType: "text/html", body: "<p>extension</p>" }),
@@ -106,6 +53,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.stop();
+  await service?.stop();
 });
 
 beforeEach(() => {
@@ -173,6 +121,8 @@ test("signing out returns to the sign-in page and tells the backend with the old
     user: localStorage.getItem("tavrel_user"),
   }));
   assert.deepEqual(left, { token: null, user: null });
+  const after = await service.call("GET", "/api/v1/auth/me", undefined, token);
+  assert.equal(after.status, 401, "the service ended that sign-in");
   await page.close();
 });
 
@@ -184,7 +134,11 @@ test("the extension consent page sends a signed-out visitor through sign-in and 
   await signIn(page, PASSWORD);
   await page.waitForURL(`${server.origin}/extension/authorize?${query}`);
   await page.getByRole("button", { name: "Cho phép", exact: true }).click();
-  await page.waitForURL(`${EXTENSION_REDIRECT}?code=code-1&state=${EXTENSION_REQUEST.state}`);
+  await page.waitForURL(/\?code=/);
+  const landed = new URL(page.url());
+  assert.equal(`${landed.origin}${landed.pathname}`, EXTENSION_REDIRECT);
+  assert.match(landed.searchParams.get("code") ?? "", /^[A-Za-z0-9_-]{43}$/);
+  assert.equal(landed.searchParams.get("state"), EXTENSION_REQUEST.state);
   const authorize = calls.find((call) => call.path === "/api/v1/extension/oauth/authorize");
   assert.deepEqual(JSON.parse(authorize.body), EXTENSION_REQUEST);
   await page.close();

@@ -1,0 +1,104 @@
+// Starts the real local service (tavrel-service) for one test file, with a temporary data folder
+// on free loopback ports and an administrator seeded, and lets a browser context's calls to the
+// build's API origin reach it.
+import { spawn } from "node:child_process";
+import { once } from "node:events";
+import { mkdtemp, rm } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+
+const binary =
+  process.env.TAVREL_SERVICE ??
+  new URL("../../../build/bin/tavrel-service", import.meta.url).pathname;
+
+export const ADMIN = { email: "admin@test.local", password: "admin-password-1" };
+
+/** Starts the service; resolves to { apiOrigin, streamOrigin, call, newUser, stop }. */
+export async function startService() {
+  const data = await mkdtemp(join(tmpdir(), "tavrel-service-"));
+  const child = spawn(
+    binary,
+    [
+      "--data",
+      data,
+      "--api",
+      "127.0.0.1:0",
+      "--stream",
+      "127.0.0.1:0",
+      "--seed-user",
+      `${ADMIN.email}:${ADMIN.password}`,
+    ],
+    { stdio: ["ignore", "pipe", "inherit"] },
+  );
+  const lines = createInterface({ input: child.stdout });
+  const origins = await new Promise((resolve, reject) => {
+    const found = {};
+    child.once("exit", (code) => reject(new Error(`tavrel-service exited with ${code}`)));
+    lines.on("line", (line) => {
+      const api = /^api listening on (\S+)/.exec(line);
+      const stream = /^stream listening on (\S+)/.exec(line);
+      if (api) found.api = api[1];
+      if (stream) found.stream = stream[1];
+      if (found.api && found.stream) resolve(found);
+    });
+  });
+
+  /** One JSON call to the API; resolves to { status, body }. */
+  async function call(method, path, body, token) {
+    const response = await fetch(`${origins.api}${path}`, {
+      method,
+      headers: {
+        ...(body === undefined ? {} : { "Content-Type": "application/json" }),
+        ...(token ? { Authorization: `Bearer ${token}` } : {}),
+      },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const text = await response.text();
+    return { status: response.status, body: text ? JSON.parse(text) : null };
+  }
+
+  /** Registers an account, has the administrator enable it, and returns its sign-in. */
+  async function newUser(email, name, password) {
+    const registered = await call("POST", "/api/v1/auth/register", { email, name, password });
+    if (registered.status !== 201) throw new Error(`register ${email}: ${registered.status}`);
+    const admin = await call("POST", "/api/v1/auth/login", ADMIN);
+    const enabled = await call(
+      "PATCH",
+      `/api/v1/master/users/${registered.body.id}/status`,
+      { enabled: true },
+      admin.body.access_token,
+    );
+    if (enabled.status !== 200) throw new Error(`enable ${email}: ${enabled.status}`);
+    return { id: registered.body.id, email, name, password };
+  }
+
+  return {
+    apiOrigin: origins.api,
+    streamOrigin: origins.stream,
+    call,
+    newUser,
+    async stop() {
+      if (child.exitCode === null) {
+        child.kill("SIGTERM");
+        await once(child, "exit");
+      }
+      await rm(data, { recursive: true, force: true });
+    },
+  };
+}
+
+/**
+ * Sends a browser context's requests for `buildOrigin` (the API origin the site was built with)
+ * to the running service, unchanged but for the address; `seen` (optional) is called with each
+ * request before it is forwarded.
+ */
+export async function routeToService(context, buildOrigin, service, seen = () => {}) {
+  await context.route(`${buildOrigin}/**`, async (route) => {
+    const request = route.request();
+    await seen(request);
+    const url = service.apiOrigin + request.url().slice(buildOrigin.length);
+    const response = await route.fetch({ url });
+    await route.fulfill({ response });
+  });
+}
