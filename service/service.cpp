@@ -13,6 +13,7 @@
 #include "service/api/sessions.h"
 #include "service/api/summary_template_routes.h"
 #include "service/api/user_routes.h"
+#include "service/meetings/recording_routes.h"
 #include "service/projects/history_routes.h"
 #include "service/projects/notification_routes.h"
 #include "service/projects/project_routes.h"
@@ -102,6 +103,7 @@ struct Service::Parts {
         notifications(sqliteNotificationStore(database)),
         projects(sqliteProjectStore(database)),
         projectHistory(sqliteProjectHistory(database)),
+        recordings(sqliteRecordingStore(database)),
         context{dataFolder,
                 database,
                 *accounts,
@@ -111,11 +113,13 @@ struct Service::Parts {
                 interactivePasswordCost(),
                 *notifications,
                 *projects,
-                *projectHistory},
+                *projectHistory,
+                *recordings},
         router([this](const std::string& token) { return accountForToken(context, token); },
                CorsPolicy{{"tavrel://app"}, true}) {
     addAuthRoutes(router, context);
     addAdminRoutes(router, context);
+    addRecordingRoutes(router, context);
     addUserRoutes(router, context);
     addProjectRoutes(router, context);
     addHistoryRoutes(router, context);
@@ -132,6 +136,7 @@ struct Service::Parts {
   std::unique_ptr<NotificationStore> notifications;
   std::unique_ptr<ProjectStore> projects;
   std::unique_ptr<ProjectHistory> projectHistory;
+  std::unique_ptr<RecordingStore> recordings;
   ServiceContext context;
   ApiRouter router;
   std::optional<SeedUser> demo;

@@ -7,6 +7,7 @@
 #include "service/auth/login_throttle.h"
 #include "service/auth/passwords.h"
 #include "service/auth/tokens.h"
+#include "service/meetings/recording_store.h"
 #include "service/projects/notification_store.h"
 #include "service/projects/project_history.h"
 #include "service/projects/project_store.h"
@@ -31,6 +32,8 @@ struct ServiceContext {
   ProjectStore& projects;
   /// The projects' activity log.
   ProjectHistory& projectHistory;
+  /// Meetings, their transcripts, notes and documents.
+  RecordingStore& recordings;
 };
 
 }  // namespace tavrel::service

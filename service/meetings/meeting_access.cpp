@@ -1,0 +1,39 @@
+#include "service/meetings/meeting_access.h"
+
+#include "service/api/call.h"
+#include "service/projects/project_access.h"
+
+namespace tavrel::service {
+
+bool canSeeMeeting(const Recording& recording, const std::string& role,
+                   const std::string& accountId) {
+  if (recording.ownerId == accountId || canEditProject(role)) return true;
+  const auto allowed = recording.settings.find("allowed_member_ids");
+  if (allowed == recording.settings.end() || !allowed->is_array() || allowed->empty()) return true;
+  for (const auto& id : *allowed) {
+    if (id == accountId) return true;
+  }
+  return false;
+}
+
+MeetingAccess requireMeeting(ServiceContext& context, const std::string& recordingId,
+                             const Account& caller) {
+  auto recording = context.recordings.find(recordingId);
+  if (recording) {
+    auto role = projectRole(context.database, recording->projectId, caller.id);
+    if (role && canSeeMeeting(*recording, *role, caller.id)) {
+      const bool manager = recording->ownerId == caller.id || canEditProject(*role);
+      return {std::move(*recording), std::move(*role), manager};
+    }
+  }
+  throw ApiError(404, "recording_not_found");
+}
+
+MeetingAccess requireManagedMeeting(ServiceContext& context, const std::string& recordingId,
+                                    const Account& caller) {
+  auto access = requireMeeting(context, recordingId, caller);
+  if (!access.canManage) throw ApiError(403, "recording_forbidden");
+  return access;
+}
+
+}  // namespace tavrel::service

@@ -1,0 +1,13 @@
+#include "service/meetings/meeting_reply.h"
+
+#include "service/meetings/recording_record.h"
+
+namespace tavrel::service {
+
+nlohmann::json meetingReply(ServiceContext& context, const Recording& recording) {
+  const auto project = context.projects.find(recording.projectId);
+  return recordingJson(recording, project ? project->name : std::string(),
+                       context.recordings.segmentCount(recording.id));
+}
+
+}  // namespace tavrel::service

@@ -1,0 +1,388 @@
+// The meeting calls against the real service on loopback: creation, the record and the page's
+// data, transcript pages, notes and who may change them, sharing, uploads, summaries and mail.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "service/meetings/recording_store.h"
+#include "service/storage/database.h"
+#include "service/testing/service_process.h"
+
+namespace tavrel::service {
+namespace {
+
+using nlohmann::json;
+using testing::ServiceProcess;
+
+struct User {
+  std::string token;
+  std::string id;
+};
+
+class RecordingContract : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    service = new ServiceProcess();
+    owner = user("Olive");
+    member = user("Milo");
+    other = user("Mara");
+    stranger = user("Stan");
+    const auto project = service->call("POST", "/api/v1/projects",
+                                       {{"name", "Harbour"},
+                                        {"members",
+                                         {{{"user_id", member.id}, {"role", "member"}},
+                                          {{"user_id", other.id}, {"role", "member"}}}}},
+                                       owner.token);
+    ASSERT_EQ(project.status, 201) << project.body.dump();
+    projectId = project.body["id"];
+    // The test writes what only a live socket would write (segments, the live status) through
+    // the store on the service's own database file.
+    database = new Database(service->dataFolder() / "tavrel.db", builtInMigrations());
+    store = sqliteRecordingStore(*database).release();
+  }
+  static void TearDownTestSuite() {
+    delete store;
+    delete database;
+    delete service;
+  }
+
+  static User user(const std::string& name) {
+    const json session = service->newUser(name + "@meetings.test", name);
+    return {session["access_token"], session["user"]["id"]};
+  }
+
+  static json createMeeting(const User& by, json fields = json::object()) {
+    fields["project_id"] = projectId;
+    const auto reply = service->call("POST", "/api/v1/recordings", fields, by.token);
+    EXPECT_EQ(reply.status, 201) << reply.body.dump();
+    return reply.body;
+  }
+
+  static void addSegments(const std::string& recordingId, const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      TranscriptSegment segment;
+      segment.segmentId = "seg-" + std::to_string(i);
+      segment.speaker = i % 2 ? "B" : "A";
+      segment.text = texts[i];
+      segment.start = static_cast<double>(i);
+      segment.end = i + 0.8;
+      store->saveSegment(recordingId, segment);
+    }
+  }
+
+  static std::string path(const json& meeting, const std::string& rest = {}) {
+    return "/api/v1/recordings/" + meeting["id"].get<std::string>() + rest;
+  }
+
+  static ServiceProcess* service;
+  static Database* database;
+  static RecordingStore* store;
+  static std::string projectId;
+  static User owner, member, other, stranger;
+};
+ServiceProcess* RecordingContract::service = nullptr;
+Database* RecordingContract::database = nullptr;
+RecordingStore* RecordingContract::store = nullptr;
+std::string RecordingContract::projectId;
+User RecordingContract::owner, RecordingContract::member, RecordingContract::other,
+    RecordingContract::stranger;
+
+// A new meeting reads back with its settings; a language the recogniser lacks is listed, and
+// translation is reported unavailable; the detail carries every list of the page.
+TEST_F(RecordingContract, CreateGetAndDetail) {
+  const json created = createMeeting(owner, {{"name", "Kick-off"},
+                                             {"speech_languages", {"en", "ja"}},
+                                             {"enable_translation", true},
+                                             {"audio_source_mode", "input_plus_shared"}});
+  EXPECT_EQ(created["status"], "pending");
+  EXPECT_EQ(created["created_by"], owner.id);
+  const auto got = service->call("GET", path(created), nullptr, member.token);
+  ASSERT_EQ(got.status, 200) << got.body.dump();
+  EXPECT_EQ(got.body["name"], "Kick-off");
+  EXPECT_EQ(got.body["project_name"], "Harbour");
+  EXPECT_EQ(got.body["audio_source_mode"], "input_plus_shared");
+  EXPECT_EQ(got.body["recognition_unavailable_languages"], json::array({"ja"}));
+  EXPECT_EQ(got.body["translation_available"], false);
+  EXPECT_EQ(got.body["enable_translation"], false);
+  EXPECT_EQ(got.body["live_owner_active"], false);
+
+  EXPECT_EQ(createMeeting(owner)["name"], "Harbour meeting") << "the default name";
+
+  addSegments(created["id"], {"Hello there.", "Second line."});
+  const auto detail =
+      service->call("GET", path(created, "/detail?transcript=page&limit=1"), nullptr, owner.token);
+  ASSERT_EQ(detail.status, 200);
+  for (const char* key : {"recording", "transcript", "important_transcript", "transcript_speakers",
+                          "notes", "documents", "participants"}) {
+    EXPECT_TRUE(detail.body.contains(key)) << key;
+  }
+  EXPECT_EQ(detail.body["recording"]["transcript_count"], 2);
+  EXPECT_EQ(detail.body["transcript"].size(), 1u);
+  EXPECT_EQ(detail.body["transcript_has_more"], true);
+  EXPECT_EQ(detail.body["participants"][0]["user_id"], owner.id);
+}
+
+// Strangers learn nothing (404); members read but cannot manage (403); the owner manages.
+TEST_F(RecordingContract, AccessByRole) {
+  const json meeting = createMeeting(owner);
+  struct Case {
+    const User* who;
+    std::string method;
+    std::string rest;
+    json body;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {&stranger, "GET", "", nullptr, 404},
+      {&stranger, "GET", "/detail", nullptr, 404},
+      {&stranger, "POST", "/notes", {{"content", "x"}}, 404},
+      {&member, "GET", "/detail", nullptr, 200},
+      {&member, "PATCH", "/name", {{"name", "Mine"}}, 403},
+      {&member, "POST", "/share", json::object(), 403},
+      {&member, "DELETE", "", nullptr, 403},
+      {&owner, "PATCH", "/name", {{"name", "Renamed"}}, 200},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(service->call(c.method, path(meeting, c.rest), c.body, c.who->token).status, c.status)
+        << c.method << " " << c.rest;
+  }
+  EXPECT_EQ(service->call("GET", "/api/v1/recordings/project/" + projectId, nullptr, stranger.token)
+                .status,
+            404);
+  EXPECT_EQ(service->call("DELETE", path(meeting), nullptr, owner.token).status, 200);
+  EXPECT_EQ(service->call("GET", path(meeting), nullptr, owner.token).status, 404);
+}
+
+// 120 rows page 50, 50, 20 both ways, and filters narrow a page.
+TEST_F(RecordingContract, TranscriptPagesBothWays) {
+  const json meeting = createMeeting(owner);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 120; ++i)
+    texts.push_back(i == 77 ? "The budget is due" : "line " + std::to_string(i));
+  addSegments(meeting["id"], texts);
+  auto page = [&](const std::string& query) {
+    const auto reply = service->call("GET", path(meeting, "/transcript-segments/page?" + query),
+                                     nullptr, member.token);
+    EXPECT_EQ(reply.status, 200) << reply.body.dump();
+    std::vector<long long> sequences;
+    for (const auto& row : reply.body["items"]) sequences.push_back(row["sequence"]);
+    return std::pair(sequences, reply.body["has_more"].get<bool>());
+  };
+  auto [first, more] = page("limit=50&order=asc");
+  EXPECT_EQ(first.front(), 0);
+  EXPECT_EQ(first.size(), 50u);
+  EXPECT_TRUE(more);
+  EXPECT_EQ(page("limit=50&order=asc&after_sequence=49").first.front(), 50);
+  auto [last, lastMore] = page("limit=50&order=asc&after_sequence=99");
+  EXPECT_EQ(last.size(), 20u);
+  EXPECT_FALSE(lastMore);
+  const auto newest = page("limit=50&order=desc").first;
+  EXPECT_EQ(newest.front(), 70);
+  EXPECT_EQ(newest.back(), 119);
+  EXPECT_EQ(page("limit=50&order=desc&before_sequence=20").first.size(), 20u);
+  EXPECT_EQ(page("q=BUDGET").first, std::vector<long long>{77});
+  EXPECT_EQ(page("speaker=B&start_index=10&end_index=14").first, (std::vector<long long>{11, 13}));
+  EXPECT_EQ(page("start_duration=118").first, (std::vector<long long>{118, 119}));
+  EXPECT_EQ(service
+                ->call("GET", path(meeting, "/transcript-segments/page?start_duration=x"), nullptr,
+                       member.token)
+                .status,
+            422);
+
+  EXPECT_EQ(service
+                ->call("PATCH", path(meeting, "/transcript-segments/5"), {{"is_important", true}},
+                       member.token)
+                .status,
+            200);
+  EXPECT_EQ(
+      service->call("GET", path(meeting, "/transcript-segments/important"), nullptr, member.token)
+          .body[0]["sequence"],
+      5);
+  EXPECT_EQ(service
+                ->call("PATCH", path(meeting, "/transcript-segments/999"), {{"is_important", true}},
+                       member.token)
+                .status,
+            404);
+}
+
+// Anyone in the meeting adds notes; only the author or a manager changes or removes one; the
+// text export carries them.
+TEST_F(RecordingContract, NotesAndWhoMayEditThem) {
+  const json meeting = createMeeting(owner);
+  const auto added =
+      service->call("POST", path(meeting, "/notes"),
+                    {{"content", "Call the dock"}, {"elapsed_seconds", 65}}, member.token);
+  ASSERT_EQ(added.status, 201) << added.body.dump();
+  EXPECT_EQ(added.body["author_name"], "Milo");
+  const std::string note = path(meeting, "/notes/" + added.body["id"].get<std::string>());
+  EXPECT_EQ(service->call("PATCH", note, {{"content", "Hijack"}}, other.token).status, 403);
+  EXPECT_EQ(service->call("DELETE", note, nullptr, other.token).status, 403);
+  EXPECT_EQ(service->call("PATCH", note, {{"content", "Call the dock at 9"}}, owner.token).status,
+            200);
+  EXPECT_EQ(service->call("POST", path(meeting, "/notes"), {{"content", ""}}, member.token).status,
+            422);
+
+  const auto text = service->call("GET", path(meeting, "/transcript-text?include_notes=true"),
+                                  nullptr, member.token);
+  EXPECT_NE(text.body["text"].get<std::string>().find("[00:01:05] Milo: Call the dock at 9"),
+            std::string::npos)
+      << text.body.dump();
+
+  EXPECT_EQ(service->call("DELETE", note, nullptr, member.token).status, 200);
+  EXPECT_TRUE(service->call("GET", path(meeting, "/notes"), nullptr, member.token).body.empty());
+}
+
+// Enabling the link gives a token, disabling drops it, and an invitation for a dropped token is
+// refused with 409.
+TEST_F(RecordingContract, ShareLinkOnAndOff) {
+  const json meeting = createMeeting(owner);
+  const auto on =
+      service->call("POST", path(meeting, "/share"), {{"share_auto_accept", true}}, owner.token);
+  ASSERT_EQ(on.status, 200);
+  EXPECT_EQ(on.body["share_enabled"], true);
+  EXPECT_EQ(on.body["share_auto_accept"], true);
+  const std::string token = on.body["share_token"];
+  EXPECT_EQ(token.size(), 32u);
+  EXPECT_EQ(service->call("GET", path(meeting), nullptr, member.token).body["share_token"], token);
+
+  const auto invited =
+      service->call("POST", path(meeting, "/share/invite"),
+                    {{"guests", {"guest@example.com"}}, {"share_token", token}}, owner.token);
+  EXPECT_EQ(invited.status, 200);
+  EXPECT_EQ(invited.body["sent"], json::array({"guest@example.com"}));
+
+  const auto off = service->call("DELETE", path(meeting, "/share"), nullptr, owner.token);
+  EXPECT_EQ(off.body["share_enabled"], false);
+  EXPECT_TRUE(off.body["share_token"].is_null());
+  EXPECT_EQ(service
+                ->call("POST", path(meeting, "/share/invite"),
+                       {{"guests", {"guest@example.com"}}, {"share_token", token}}, owner.token)
+                .status,
+            409);
+  EXPECT_NE(
+      service->call("POST", path(meeting, "/share"), nullptr, owner.token).body["share_token"],
+      token);
+}
+
+// Uploaded names that try to climb out are shown as given but stored under generated names
+// inside the data folder.
+TEST_F(RecordingContract, UploadsStayInsideTheDataFolder) {
+  const std::string body =
+      "--B\r\nContent-Disposition: form-data; name=\"project_id\"\r\n\r\n" + projectId +
+      "\r\n--B\r\nContent-Disposition: form-data; name=\"scheduled\"\r\n\r\ntrue"
+      "\r\n--B\r\nContent-Disposition: form-data; name=\"speech_languages\"\r\n\r\nen"
+      "\r\n--B\r\nContent-Disposition: form-data; name=\"meeting_text_documents\"\r\n\r\n"
+      "[{\"name\":\"../agenda\",\"content\":\"Agenda\"}]"
+      "\r\n--B\r\nContent-Disposition: form-data; name=\"document_files\"; "
+      "filename=\"../../escape.txt\"\r\nContent-Type: text/plain\r\n\r\nclimb"
+      "\r\n--B--\r\n";
+  httplib::Client client(service->apiOrigin());
+  const auto reply =
+      client.Post("/api/v1/recordings/with-documents", {{"Authorization", "Bearer " + owner.token}},
+                  body, "multipart/form-data; boundary=B");
+  ASSERT_TRUE(reply);
+  ASSERT_EQ(reply->status, 201) << reply->body;
+  const json meeting = json::parse(reply->body);
+  EXPECT_EQ(meeting["speech_languages"], json::array({"en"}));
+  EXPECT_EQ(meeting["scheduled"], true);
+
+  const auto documents = service->call("GET", path(meeting, "/documents"), nullptr, owner.token);
+  ASSERT_EQ(documents.body.size(), 2u) << documents.body.dump();
+  EXPECT_EQ(documents.body[0]["name"], "../agenda.txt");
+  EXPECT_EQ(documents.body[1]["name"], "../../escape.txt");
+  const auto folder = service->dataFolder();
+  EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder.parent_path().parent_path() / "escape.txt"));
+  std::vector<std::filesystem::path> stored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "meeting-documents")) {
+    stored.push_back(entry.path());
+  }
+  EXPECT_EQ(stored.size(), 2u);
+
+  EXPECT_EQ(service
+                ->call("DELETE",
+                       path(meeting, "/documents/" + documents.body[1]["id"].get<std::string>()),
+                       nullptr, owner.token)
+                .status,
+            200);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "meeting-documents"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A summary quotes the stored transcript and says it is extractive; it is written again only
+// when the transcript grew; mailing it leaves one .eml per valid guest in the outbox.
+TEST_F(RecordingContract, SummaryAndMail) {
+  const json meeting = createMeeting(owner);
+  addSegments(meeting["id"], {"We plan the harbour budget.", "The harbour budget needs approval.",
+                              "Lunch was nice."});
+  const auto generated =
+      service->call("POST", path(meeting, "/summary/generate?language=ja&timezone=UTC&manual=true"),
+                    nullptr, member.token);
+  ASSERT_EQ(generated.status, 200) << generated.body.dump();
+  EXPECT_EQ(generated.body["generated"], true);
+  EXPECT_EQ(generated.body["language"], "en") << "no translation: the transcript's language";
+  const std::string text = generated.body["text"];
+  EXPECT_EQ(text.rfind("Extractive summary", 0), 0u) << text;
+  EXPECT_NE(text.find("\n- We plan the harbour budget."), std::string::npos) << text;
+  EXPECT_EQ(generated.body["cursor_sequence"], 2);
+  EXPECT_EQ(service->call("POST", path(meeting, "/summary/generate"), nullptr, member.token)
+                .body["generated"],
+            false);
+  EXPECT_EQ(service->call("GET", path(meeting), nullptr, member.token).body["meeting_summary"],
+            text);
+
+  const auto mailed =
+      service->call("POST", path(meeting, "/summary/mail"),
+                    {{"guests", {"guest@example.com", "bad@example.com\r\nBcc: spy@evil.test"}},
+                     {"template_id", nullptr},
+                     {"wait_for_summary", true}},
+                    owner.token);
+  ASSERT_EQ(mailed.status, 200) << mailed.body.dump();
+  EXPECT_EQ(mailed.body["sent"], json::array({"guest@example.com"}));
+  EXPECT_EQ(mailed.body["failed"].size(), 1u);
+  EXPECT_EQ(mailed.body["delivery"], "outbox");
+  const auto outbox = service->dataFolder() / "outbox";
+  const auto file = outbox / mailed.body["files"][0].get<std::string>();
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(file.extension(), ".eml");
+
+  const auto answer = service->call(
+      "POST", path(meeting, "/chat"),
+      {{"message", "What about the budget?"}, {"history", json::array()}}, member.token);
+  EXPECT_NE(answer.body["answer"].get<std::string>().find("> A (0 s): We plan the harbour budget."),
+            std::string::npos)
+      << answer.body.dump();
+}
+
+// While a meeting of the caller is live, creating another instant meeting is refused with the
+// running one; scheduling ahead is allowed; ending it clears the active meeting.
+TEST_F(RecordingContract, ActiveMeetingConflict) {
+  const json live = createMeeting(member);
+  Recording recording = *store->find(live["id"]);
+  recording.status = "uploading";
+  recording.liveSessionId = "session-1";
+  store->update(recording);
+
+  const auto refused =
+      service->call("POST", "/api/v1/recordings", {{"project_id", projectId}}, member.token);
+  EXPECT_EQ(refused.status, 409);
+  EXPECT_EQ(refused.body["detail"]["code"], "active_meeting_exists");
+  EXPECT_EQ(refused.body["detail"]["meeting"]["id"], live["id"]);
+  createMeeting(member, {{"scheduled", true}});
+  createMeeting(owner);
+
+  EXPECT_EQ(
+      service->call("GET", "/api/v1/recordings/active/mine", nullptr, member.token).body["id"],
+      live["id"]);
+  EXPECT_EQ(service->call("GET", path(live), nullptr, owner.token).body["live_owner_active"], true);
+  const auto ended = service->call("POST", path(live, "/force-end"), nullptr, member.token);
+  EXPECT_EQ(ended.body["status"], "done");
+  EXPECT_TRUE(ended.body["ended_at"].is_string());
+  EXPECT_FALSE(service->call("GET", "/api/v1/recordings/active/current", nullptr, member.token)
+                   .body.is_object())
+      << "no meeting runs";
+}
+
+}  // namespace
+}  // namespace tavrel::service

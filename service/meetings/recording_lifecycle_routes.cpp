@@ -1,0 +1,442 @@
+#include "service/api/multipart_form.h"
+#include "service/meetings/document_files.h"
+#include "service/meetings/meeting_access.h"
+#include "service/meetings/meeting_reply.h"
+#include "service/meetings/recording_routes.h"
+#include "service/projects/project_access.h"
+
+namespace tavrel::service {
+
+namespace {
+
+constexpr std::size_t maxSettingsBytes = 64 * 1024;
+constexpr std::size_t maxDiagnosticBytes = 32 * 1024;
+constexpr std::size_t keptCaptureReports = 50;
+constexpr std::size_t keptTraceSteps = 500;
+constexpr std::size_t maxTraceStepBytes = 4096;
+constexpr std::size_t maxErrorStackBytes = 16384;
+constexpr std::size_t maxDocumentsPerRequest = 20;
+
+// Fields that have columns of their own rather than a place in the settings.
+bool ownColumn(const std::string& field) {
+  return field == "project_id" || field == "name" || field == "live_meeting";
+}
+
+void mergeSettings(Recording& recording, const json& fields) {
+  for (const auto& [field, value] : fields.items()) {
+    if (!ownColumn(field)) recording.settings[field] = value;
+  }
+  if (recording.settings.dump().size() > maxSettingsBytes) {
+    throw ApiError(413, "settings_too_large");
+  }
+}
+
+bool isScheduled(const json& fields) {
+  const auto scheduled = fields.find("scheduled");
+  return scheduled != fields.end() && scheduled->is_boolean() && scheduled->get<bool>();
+}
+
+void refuseSecondLiveMeeting(ServiceContext& context, const Account& caller,
+                             const std::string& exceptId) {
+  const auto active = context.recordings.activeFor(caller.id);
+  if (active && active->id != exceptId) {
+    throw ApiError(
+        409, {{"code", "active_meeting_exists"}, {"meeting", meetingReply(context, *active)}});
+  }
+}
+
+Recording createMeeting(ServiceContext& context, const Account& caller, const json& fields) {
+  const std::string projectId = requireText(fields, "project_id");
+  requireProjectRole(context.database, projectId, caller.id);
+  if (!isScheduled(fields)) refuseSecondLiveMeeting(context, caller, {});
+  Recording recording;
+  recording.projectId = projectId;
+  recording.ownerId = caller.id;
+  recording.name = optionalText(fields, "name").value_or("");
+  if (recording.name.empty()) {
+    const auto project = context.projects.find(projectId);
+    recording.name =
+        project && !project->name.empty() ? project->name + " meeting" : "Project meeting";
+  }
+  mergeSettings(recording, fields);
+  context.recordings.create(recording);
+  return recording;
+}
+
+void addDocument(ServiceContext& context, const std::string& recordingId, std::string name,
+                 std::string mime, std::string_view bytes) {
+  RecordingDocument document;
+  document.recordingId = recordingId;
+  document.name = name.empty() ? "document" : std::move(name);
+  if (!mime.empty()) document.mime = std::move(mime);
+  try {
+    document.storedFile = storeDocumentFile(context.dataFolder, bytes);
+  } catch (const std::invalid_argument& error) {
+    throw ApiError(413, error.what());
+  }
+  document.sizeBytes = static_cast<long long>(bytes.size());
+  context.recordings.addDocument(document);
+}
+
+// Typed text documents and uploaded files of a creation or resume form.
+void addFormDocuments(ServiceContext& context, const std::string& recordingId,
+                      const MultipartForm& form) {
+  json typed = json::array();
+  if (const auto text = form.text("meeting_text_documents")) {
+    typed = json::parse(*text, nullptr, false);
+    if (!typed.is_array()) throw invalidField("meeting_text_documents", "must be a JSON list");
+  }
+  const auto files = form.files("document_files");
+  if (typed.size() + files.size() > maxDocumentsPerRequest) {
+    throw invalidField("document_files", "at most 20 documents at once");
+  }
+  for (const auto& entry : typed) {
+    if (!entry.is_object()) throw invalidField("meeting_text_documents", "entries are objects");
+    const std::string name = requireText(entry, "name");
+    addDocument(context, recordingId, name.ends_with(".txt") ? name : name + ".txt",
+                "text/plain; charset=utf-8", requireText(entry, "content"));
+  }
+  for (const FormPart* file : files) {
+    addDocument(context, recordingId, file->fileName.value_or(""), file->contentType, file->data);
+  }
+}
+
+MultipartForm readForm(const Call& call) {
+  try {
+    return MultipartForm::parse(call.request.headers.get("Content-Type"), call.request.body);
+  } catch (const std::invalid_argument& error) {
+    throw ApiError(422, error.what());
+  }
+}
+
+// The creation fields of a form: booleans, numbers, objects and lists arrive as JSON text, and
+// each speech language as a part of its own.
+json creationFields(const MultipartForm& form) {
+  json fields = json::object();
+  fields["speech_languages"] = json::array();
+  for (const auto& part : form.parts()) {
+    if (part.fileName || part.name == "meeting_text_documents" ||
+        part.name == "source_project_document_ids") {
+      continue;
+    }
+    if (part.name == "speech_languages") {
+      fields["speech_languages"].push_back(part.data);
+    } else if (part.name == "project_id" || part.name == "name") {
+      fields[part.name] = part.data;
+    } else {
+      json value = json::parse(part.data, nullptr, false);
+      fields[part.name] = value.is_discarded() ? json(part.data) : value;
+    }
+  }
+  return fields;
+}
+
+void notifyMembers(ServiceContext& context, const Recording& recording, const Account& actor,
+                   const std::string& type, const std::string& title, const std::string& verb) {
+  const auto project = context.projects.find(recording.projectId);
+  if (!project) return;
+  std::vector<std::string> receivers{project->ownerId};
+  for (const auto& member : project->members) receivers.push_back(member.accountId);
+  const json payload = {
+      {"project_id", project->id},
+      {"project_name", project->name},
+      {"recording_id", recording.id},
+      {"entity_type", "recording"},
+      {"entity_id", recording.id},
+      {"actor_id", actor.id},
+      {"actor_name", actor.name},
+      {"title", title},
+      {"body", "Meeting " + recording.name + " " + verb + " in project " + project->name + "."},
+      {"data", {{"project_name", project->name}, {"recording_name", recording.name}}}};
+  for (const auto& receiver : receivers) {
+    if (receiver != actor.id) context.notifications.notify(receiver, type, payload);
+  }
+}
+
+// Ends the meeting now, whether or not a live socket is attached.
+Reply finish(ServiceContext& context, const Call& call) {
+  auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
+  Recording& recording = access.recording;
+  if (recording.status != "done") {
+    recording.status = "done";
+    recording.endedAt = nowText();
+    recording.liveSessionId.reset();
+    recording.liveClientId.reset();
+    context.recordings.update(recording);
+    notifyMembers(context, recording, call.user(), "project_meeting_ended", "Meeting ended",
+                  "ended");
+  }
+  return {200, meetingReply(context, recording)};
+}
+
+// Keeps the newest `keep` entries of a list in the diagnostics.
+void appendKept(json& list, json entry, std::size_t keep) {
+  if (!list.is_array()) list = json::array();
+  list.push_back(std::move(entry));
+  if (list.size() > keep) list.erase(list.begin(), list.end() - static_cast<long>(keep));
+}
+
+json diagnosticBody(const Call& call) {
+  if (call.request.body.size() > maxDiagnosticBytes) throw ApiError(413, "report_too_large");
+  return call.body();
+}
+
+json visibleMeetings(ServiceContext& context, const Call& call, const std::string& projectId) {
+  const std::string role = requireProjectRole(context.database, projectId, call.user().id);
+  json items = json::array();
+  for (const auto& recording : context.recordings.projectRecordings(projectId)) {
+    if (canSeeMeeting(recording, role, call.user().id)) {
+      items.push_back(meetingReply(context, recording));
+    }
+  }
+  return items;
+}
+
+void addCreationRoutes(ApiRouter& router, ServiceContext& context) {
+  router.add("POST", "/api/v1/recordings", Access::signedIn, [&context](Call& call) {
+    if (call.request.body.size() > maxSettingsBytes) throw ApiError(413, "settings_too_large");
+    const auto recording = createMeeting(context, call.user(), call.body());
+    return Reply{201, meetingReply(context, recording)};
+  });
+  router.add("POST", "/api/v1/recordings/with-documents", Access::signedIn, [&context](Call& call) {
+    const auto form = readForm(call);
+    const auto recording = createMeeting(context, call.user(), creationFields(form));
+    addFormDocuments(context, recording.id, form);
+    return Reply{201, meetingReply(context, recording)};
+  });
+}
+
+void addRecordRoutes(ApiRouter& router, ServiceContext& context) {
+  router.add("GET", "/api/v1/recordings/{recording_id}", Access::signedIn, [&context](Call& call) {
+    const auto access = requireMeeting(context, call.param("recording_id"), call.user());
+    return Reply{200, meetingReply(context, access.recording)};
+  });
+  router.add(
+      "DELETE", "/api/v1/recordings/{recording_id}", Access::signedIn, [&context](Call& call) {
+        const auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
+        if (access.recording.status == "uploading") throw ApiError(409, "recording_is_live");
+        context.recordings.remove(access.recording.id);
+        notifyMembers(context, access.recording, call.user(), "recording_deleted",
+                      "Meeting deleted", "was deleted");
+        return Reply{200, {{"deleted", true}}};
+      });
+  router.add(
+      "PATCH", "/api/v1/recordings/{recording_id}/name", Access::signedIn, [&context](Call& call) {
+        auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
+        access.recording.name = requireText(call.body(), "name");
+        if (access.recording.name.size() > 200) throw invalidField("name", "name is too long");
+        context.recordings.update(access.recording);
+        return Reply{200, meetingReply(context, access.recording)};
+      });
+  router.add("PATCH", "/api/v1/recordings/{recording_id}/speaker-labels", Access::signedIn,
+             [&context](Call& call) {
+               auto access =
+                   requireManagedMeeting(context, call.param("recording_id"), call.user());
+               const json body = call.body();
+               const auto labels = body.find("speaker_labels");
+               if (labels == body.end() || !labels->is_object()) {
+                 throw invalidField("speaker_labels", "speaker_labels must be an object");
+               }
+               for (const auto& [speaker, label] : labels->items()) {
+                 if (!label.is_string()) throw invalidField("speaker_labels", "labels are text");
+               }
+               mergeSettings(access.recording, {{"speaker_labels", *labels}});
+               context.recordings.update(access.recording);
+               return Reply{200, meetingReply(context, access.recording)};
+             });
+  router.add("PATCH", "/api/v1/recordings/{recording_id}/audio-settings", Access::signedIn,
+             [&context](Call& call) {
+               auto access =
+                   requireManagedMeeting(context, call.param("recording_id"), call.user());
+               mergeSettings(access.recording, call.body());
+               context.recordings.update(access.recording);
+               return Reply{200, meetingReply(context, access.recording)};
+             });
+}
+
+void addLifecycleRoutes(ApiRouter& router, ServiceContext& context) {
+  router.add("POST", "/api/v1/recordings/{recording_id}/resume-setup", Access::signedIn,
+             [&context](Call& call) {
+               auto access =
+                   requireManagedMeeting(context, call.param("recording_id"), call.user());
+               Recording& recording = access.recording;
+               const auto form = readForm(call);
+               const json setup = json::parse(form.text("setup").value_or("{}"), nullptr, false);
+               if (!setup.is_object()) throw invalidField("setup", "setup must be a JSON object");
+               if (const auto name = optionalText(setup, "name"); name && !name->empty()) {
+                 recording.name = *name;
+               }
+               json fields = setup.value("audio_settings", json::object());
+               if (!fields.is_object()) throw invalidField("setup", "audio_settings is an object");
+               for (const char* field : {"meeting_mode", "scheduled", "allowed_member_ids"}) {
+                 if (setup.contains(field)) fields[field] = setup[field];
+               }
+               mergeSettings(recording, fields);
+               const json removed =
+                   json::parse(form.text("remove_document_ids").value_or("[]"), nullptr, false);
+               for (const auto& id : removed.is_array() ? removed : json::array()) {
+                 if (!id.is_string()) continue;
+                 if (const auto gone = context.recordings.removeDocument(recording.id, id)) {
+                   removeDocumentFile(context.dataFolder, gone->storedFile);
+                 }
+               }
+               addFormDocuments(context, recording.id, form);
+               context.recordings.update(recording);
+               return Reply{200, meetingReply(context, recording)};
+             });
+  router.add("POST", "/api/v1/recordings/{recording_id}/resume-scheduled", Access::signedIn,
+             [&context](Call& call) {
+               auto access =
+                   requireManagedMeeting(context, call.param("recording_id"), call.user());
+               access.recording.status = "pending";
+               access.recording.endedAt.reset();
+               access.recording.errorCode.reset();
+               access.recording.settings["scheduled"] = true;
+               context.recordings.update(access.recording);
+               return Reply{200, meetingReply(context, access.recording)};
+             });
+  router.add("POST", "/api/v1/recordings/{recording_id}/force-end", Access::signedIn,
+             [&context](Call& call) { return finish(context, call); });
+  router.add("POST", "/api/v1/recordings/{recording_id}/end-scheduled", Access::signedIn,
+             [&context](Call& call) { return finish(context, call); });
+}
+
+void addDiagnosticRoutes(ApiRouter& router, ServiceContext& context) {
+  router.add("PATCH", "/api/v1/recordings/{recording_id}/capture-session", Access::signedIn,
+             [&context](Call& call) {
+               auto access = requireMeeting(context, call.param("recording_id"), call.user());
+               json report = diagnosticBody(call);
+               report["received_at"] = nowText();
+               report["reported_by"] = call.user().id;
+               appendKept(access.recording.diagnostics["capture_sessions"], std::move(report),
+                          keptCaptureReports);
+               context.recordings.update(access.recording);
+               return Reply{200, {{"stored", true}}};
+             });
+  router.add("PATCH", "/api/v1/recordings/{recording_id}/capture-trace", Access::signedIn,
+             [&context](Call& call) {
+               auto access = requireMeeting(context, call.param("recording_id"), call.user());
+               const json body = diagnosticBody(call);
+               json& trace = access.recording.diagnostics["capture_trace"];
+               if (!trace.is_object()) trace = json::object();
+               const json steps = body.value("steps", json::array());
+               for (const auto& step : steps.is_array() ? steps : json::array()) {
+                 if (!step.is_string()) throw invalidField("steps", "steps are text lines");
+                 appendKept(trace["steps"], step.get<std::string>().substr(0, maxTraceStepBytes),
+                            keptTraceSteps);
+               }
+               if (const auto stack = optionalText(body, "error_stack")) {
+                 trace["error_stack"] = stack->substr(0, maxErrorStackBytes);
+               }
+               context.recordings.update(access.recording);
+               return Reply{200, {{"stored", true}}};
+             });
+  router.add("PATCH", "/api/v1/recordings/{recording_id}/client-error", Access::signedIn,
+             [&context](Call& call) {
+               auto access = requireMeeting(context, call.param("recording_id"), call.user());
+               json body = diagnosticBody(call);
+               const auto code = body.find("error_code");
+               if (code == body.end() || !code->is_number_integer()) {
+                 throw invalidField("error_code", "error_code must be a whole number");
+               }
+               access.recording.errorCode = code->get<int>();
+               access.recording.status = "error";
+               body["received_at"] = nowText();
+               access.recording.diagnostics["client_error"] = std::move(body);
+               context.recordings.update(access.recording);
+               return Reply{200, meetingReply(context, access.recording)};
+             });
+}
+
+void addListRoutes(ApiRouter& router, ServiceContext& context) {
+  auto active = [&context](Call& call) {
+    const auto recording = context.recordings.activeFor(call.user().id);
+    return Reply{200, recording ? meetingReply(context, *recording) : json(nullptr)};
+  };
+  router.add("GET", "/api/v1/recordings/active/current", Access::signedIn, active);
+  router.add("GET", "/api/v1/recordings/active/mine", Access::signedIn, active);
+  router.add("GET", "/api/v1/recordings/project/{project_id}", Access::signedIn,
+             [&context](Call& call) {
+               return Reply{200, visibleMeetings(context, call, call.param("project_id"))};
+             });
+  router.add("GET", "/api/v1/recordings/project/{project_id}/list", Access::signedIn,
+             [&context](Call& call) {
+               const json all = visibleMeetings(context, call, call.param("project_id"));
+               const long long size = call.queryInt("page_size", 20, 1, 100);
+               const long long page = call.queryInt("page", 1, 1, 1000000);
+               const auto first = std::min<std::size_t>(all.size(), (page - 1) * size);
+               const auto last = std::min<std::size_t>(all.size(), first + size);
+               return Reply{
+                   200,
+                   {{"items", json(std::vector<json>(all.begin() + first, all.begin() + last))},
+                    {"total", all.size()},
+                    {"page", page},
+                    {"page_size", size}}};
+             });
+  router.add(
+      "GET", "/api/v1/recordings/project/{project_id}/status", Access::signedIn,
+      [&context](Call& call) {
+        json items = json::array();
+        for (const auto& meeting : visibleMeetings(context, call, call.param("project_id"))) {
+          items.push_back({{"id", meeting["id"]},
+                           {"status", meeting["status"]},
+                           {"live_owner_active", meeting["live_owner_active"]},
+                           {"duration_seconds", meeting["duration_seconds"]},
+                           {"error_code", meeting["error_code"]},
+                           {"updated_at", meeting["updated_at"]}});
+        }
+        return Reply{200, {{"items", items}}};
+      });
+}
+
+void addMoveRoutes(ApiRouter& router, ServiceContext& context) {
+  router.add("GET", "/api/v1/recordings/{recording_id}/project-options", Access::signedIn,
+             [&context](Call& call) {
+               const auto access =
+                   requireManagedMeeting(context, call.param("recording_id"), call.user());
+               json projects = json::array();
+               for (const auto& project : context.projects.list(call.user().id, ProjectFilter{})) {
+                 const auto role = projectRole(context.database, project.id, call.user().id);
+                 if (project.id != access.recording.projectId && role && canEditProject(*role)) {
+                   projects.push_back({{"id", project.id}, {"name", project.name}});
+                 }
+               }
+               return Reply{200, {{"projects", projects}}};
+             });
+  router.add("POST", "/api/v1/recordings/{recording_id}/move-project", Access::signedIn,
+             [&context](Call& call) {
+               auto access =
+                   requireManagedMeeting(context, call.param("recording_id"), call.user());
+               const std::string target = requireText(call.body(), "target_project_id");
+               const auto role = projectRole(context.database, target, call.user().id);
+               if (!role) throw ApiError(404, "project_not_found");
+               if (!canEditProject(*role)) throw ApiError(403, "project_forbidden");
+               access.recording.projectId = target;
+               context.recordings.update(access.recording);
+               const auto project = context.projects.find(target);
+               return Reply{200,
+                            {{"can_view_target", true},
+                             {"target_project_name", project ? project->name : ""},
+                             {"recording", meetingReply(context, access.recording)}}};
+             });
+}
+
+}  // namespace
+
+void addRecordingLifecycleRoutes(ApiRouter& router, ServiceContext& context) {
+  // The fixed paths go first so that "active" is never taken for a meeting id.
+  addListRoutes(router, context);
+  addCreationRoutes(router, context);
+  addRecordRoutes(router, context);
+  addLifecycleRoutes(router, context);
+  addDiagnosticRoutes(router, context);
+  addMoveRoutes(router, context);
+}
+
+void addRecordingRoutes(ApiRouter& router, ServiceContext& context) {
+  addRecordingLifecycleRoutes(router, context);
+  addTranscriptRoutes(router, context);
+  addMeetingOutputRoutes(router, context);
+}
+
+}  // namespace tavrel::service
