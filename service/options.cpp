@@ -7,11 +7,14 @@ namespace {
 constexpr const char* usage =
     "usage: tavrel-service [--data DIR] [--api HOST:PORT] [--stream HOST:PORT]\n"
     "                      [--seed-user EMAIL:PASSWORD] [--allow-remote]\n"
+    "                      [--reconnect-grace SECONDS]\n"
     "  --data DIR            data folder (default $XDG_DATA_HOME/tavrel-service)\n"
     "  --api HOST:PORT       REST origin (default 127.0.0.1:8001; port 0 picks one)\n"
     "  --stream HOST:PORT    speech socket origin (default 127.0.0.1:8002)\n"
     "  --seed-user E:P       create or update this administrator account at start\n"
-    "  --allow-remote        allow listening on addresses other than loopback\n";
+    "  --allow-remote        allow listening on addresses other than loopback\n"
+    "  --reconnect-grace S   how long a live meeting waits for its owner to reconnect\n"
+    "                        (default 60 seconds)\n";
 
 std::filesystem::path defaultDataFolder(
     const std::function<const char*(const char*)>& environment) {
@@ -46,7 +49,8 @@ OptionsParse parseOptions(const std::vector<std::string>& args,
       options.allowRemote = true;
       continue;
     }
-    if (name != "--data" && name != "--api" && name != "--stream" && name != "--seed-user") {
+    if (name != "--data" && name != "--api" && name != "--stream" && name != "--seed-user" &&
+        name != "--reconnect-grace") {
       return failure("unknown argument " + name);
     }
     if (!value) {
@@ -60,6 +64,12 @@ OptionsParse parseOptions(const std::vector<std::string>& args,
       options.apiAddress = *value;
     } else if (name == "--stream") {
       options.streamAddress = *value;
+    } else if (name == "--reconnect-grace") {
+      if (value->size() > 6 || value->find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(*value) == 0) {
+        return failure("--reconnect-grace takes a whole number of seconds from 1 to 999999");
+      }
+      options.reconnectGraceSeconds = std::stoi(*value);
     } else {
       const std::size_t colon = value->find(':');
       if (colon == std::string::npos || colon == 0 || colon + 1 == value->size()) {

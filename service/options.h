@@ -1,7 +1,7 @@
 #pragma once
 // The service's command line:
 //   tavrel-service --data DIR --api HOST:PORT --stream HOST:PORT [--seed-user EMAIL:PASSWORD]
-//                  [--allow-remote]
+//                  [--allow-remote] [--reconnect-grace SECONDS]
 
 #include <filesystem>
 #include <functional>
@@ -28,6 +28,8 @@ struct ServiceOptions {
   std::optional<SeedUser> seedUser;
   /// Whether listening on a non-loopback address is allowed.
   bool allowRemote = false;
+  /// How long a live meeting waits for its owner's socket to come back before it is ended.
+  int reconnectGraceSeconds = 60;
 };
 
 /// The result of reading the command line: options, or a text to print and an exit status.

@@ -13,9 +13,10 @@ const char* environmentOf(const char* name) {
 
 // Each form of every option is read; defaults fill the rest.
 TEST(ServiceOptions, ReadsEveryOption) {
-  const auto parse = parseOptions({"--data", "/d", "--api=127.0.0.1:0", "--stream", "[::1]:9",
-                                   "--seed-user", "a@b.c:pa:ss", "--allow-remote"},
-                                  environmentOf);
+  const auto parse =
+      parseOptions({"--data", "/d", "--api=127.0.0.1:0", "--stream", "[::1]:9", "--seed-user",
+                    "a@b.c:pa:ss", "--allow-remote", "--reconnect-grace=5"},
+                   environmentOf);
   ASSERT_FALSE(parse.exitStatus) << parse.message;
   EXPECT_EQ(parse.options.dataFolder, "/d");
   EXPECT_EQ(parse.options.apiAddress, "127.0.0.1:0");
@@ -24,12 +25,14 @@ TEST(ServiceOptions, ReadsEveryOption) {
   EXPECT_EQ(parse.options.seedUser->email, "a@b.c");
   EXPECT_EQ(parse.options.seedUser->password, "pa:ss");
   EXPECT_TRUE(parse.options.allowRemote);
+  EXPECT_EQ(parse.options.reconnectGraceSeconds, 5);
 
   const auto defaults = parseOptions({}, environmentOf);
   EXPECT_EQ(defaults.options.dataFolder, "/xdg/tavrel-service");
   EXPECT_EQ(defaults.options.apiAddress, "127.0.0.1:8001");
   EXPECT_EQ(defaults.options.streamAddress, "127.0.0.1:8002");
   EXPECT_FALSE(defaults.options.allowRemote);
+  EXPECT_EQ(defaults.options.reconnectGraceSeconds, 60);
   EXPECT_EQ(parseOptions({},
                          [](const char* name) -> const char* {
                            return std::string_view(name) == "HOME" ? "/home/u" : nullptr;
@@ -52,6 +55,9 @@ TEST(ServiceOptions, RefusesBadCommandLines) {
       {{"--seed-user", "nobody"}, 2, "EMAIL:PASSWORD"},
       {{"--seed-user", "a@b:"}, 2, "EMAIL:PASSWORD"},
       {{"--allow-remote=yes"}, 2, "takes no value"},
+      {{"--reconnect-grace", "0"}, 2, "whole number of seconds"},
+      {{"--reconnect-grace", "-5"}, 2, "whole number of seconds"},
+      {{"--reconnect-grace", "1.5"}, 2, "whole number of seconds"},
   };
   for (const auto& c : cases) {
     const auto parse = parseOptions(c.args, environmentOf);
