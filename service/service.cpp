@@ -17,7 +17,9 @@
 #include "service/projects/history_routes.h"
 #include "service/projects/notification_routes.h"
 #include "service/projects/project_routes.h"
+#include "service/recognition/recognition_pool.h"
 #include "service/server/http_server.h"
+#include "service/stream/live_sockets.h"
 
 namespace tavrel::service {
 
@@ -25,6 +27,8 @@ namespace {
 
 constexpr const char* demoEmail = "demo@tavrel.local";
 constexpr std::int64_t accessTokenSeconds = 15 * 60;
+// A live socket's messages may carry up to a minute of held-back audio (1.9 MB).
+constexpr ServerLimits liveSocketLimits{.maxMessageBytes = 2 * 1024 * 1024};
 
 std::string originOf(const char* scheme, const boost::asio::ip::tcp::endpoint& endpoint) {
   const auto address = endpoint.address();
@@ -139,6 +143,8 @@ struct Service::Parts {
   std::unique_ptr<RecordingStore> recordings;
   ServiceContext context;
   ApiRouter router;
+  recognition::RecognitionPool recognitionPool;
+  std::unique_ptr<LiveSockets> live;
   std::optional<SeedUser> demo;
   std::unique_ptr<HttpServer> api;
   std::unique_ptr<HttpServer> stream;
@@ -152,6 +158,10 @@ Service::Service(const ServiceOptions& options) : parts(std::make_unique<Parts>(
   const auto apiAddress = listeningAddress(options.apiAddress, options.allowRemote);
   const auto streamAddress = listeningAddress(options.streamAddress, options.allowRemote);
   ApiRouter& router = parts->router;
+  parts->live = std::make_unique<LiveSockets>(
+      LiveContext{parts->context, parts->recognitionPool, io,
+                  LiveSettings{std::chrono::seconds(options.reconnectGraceSeconds), {}}});
+  LiveSockets& live = *parts->live;
   parts->api = std::make_unique<HttpServer>(
       io, apiAddress,
       [&router](http::Response& response, const http::Request& request, const std::string& peer) {
@@ -163,7 +173,10 @@ Service::Service(const ServiceOptions& options) : parts(std::make_unique<Parts>(
       [&router](http::Response& response, const http::Request& request, const std::string& peer) {
         router.serve(response, request, peer);
       },
-      nullptr, ServerLimits{});
+      [&live](std::shared_ptr<SocketSession> socket, const http::Request& upgrade) {
+        live.accept(std::move(socket), upgrade);
+      },
+      liveSocketLimits);
 }
 
 Service::~Service() = default;

@@ -1,0 +1,141 @@
+#pragma once
+// One meeting while it is live or watched: its owner's socket, its viewers, its recognition and
+// its audio file. Every call may come from any thread; one mutex orders them.
+
+#include <boost/asio/steady_timer.hpp>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "service/recognition/recognition_stream.h"
+#include "service/recognition/wav_writer.h"
+#include "service/server/socket_session.h"
+#include "service/storage/accounts.h"
+#include "service/stream/live_context.h"
+#include "service/stream/live_frames.h"
+
+namespace tavrel::service {
+
+/// What an owner socket asks for when it joins a meeting.
+struct OwnerJoin {
+  std::shared_ptr<SocketSession> socket;
+  Account account;
+  /// The project named in the socket's path.
+  std::string projectId;
+  /// The browser tab's id; the same tab may come back after a drop.
+  std::string clientId;
+  /// Moves the meeting from another tab to this one.
+  bool takeover = false;
+  /// The socket named an existing meeting (resume_recording_id).
+  bool resumed = false;
+  /// The spoken languages the owner chose; empty means English.
+  std::vector<std::string> speechLanguages;
+};
+
+/// How a join ended.
+enum class JoinResult {
+  /// The socket got its ready frame.
+  joined,
+  /// The socket was refused with a frame or close code of its own.
+  refused,
+  /// The meeting finished meanwhile: look it up again.
+  gone,
+};
+
+/// A live meeting. Sockets hold it weakly; the registry holds it until it finishes.
+class LiveMeeting : public std::enable_shared_from_this<LiveMeeting> {
+ public:
+  /// `onFinished` runs once, under the meeting's lock, when the meeting leaves the registry.
+  LiveMeeting(LiveContext& context, std::string recordingId, std::function<void()> onFinished);
+  ~LiveMeeting();
+  LiveMeeting(const LiveMeeting&) = delete;
+  LiveMeeting& operator=(const LiveMeeting&) = delete;
+
+  /// Makes `join.socket` the owner, or refuses it; returns the new live session id on success.
+  JoinResult joinOwner(const OwnerJoin& join, std::string& liveSessionId);
+  /// Audio from the owner socket of `liveSessionId`: 16 kHz mono samples.
+  void ownerAudio(const std::string& liveSessionId, std::span<const int16_t> samples);
+  /// "pause", "resume" or "stop" from the owner socket of `liveSessionId`.
+  void ownerCommand(const std::string& liveSessionId, const std::string& type);
+  /// The owner socket of `liveSessionId` closed.
+  void ownerClosed(const std::string& liveSessionId);
+
+  /// Adds a viewer socket and sends it the ready frame.
+  JoinResult joinViewer(std::uint64_t viewerId, std::shared_ptr<SocketSession> socket);
+  /// A viewer socket closed.
+  void viewerClosed(std::uint64_t viewerId);
+
+  /// Stores a note and tells the owner and every viewer.
+  void addNote(const Account& author, const std::string& content,
+               std::optional<double> elapsedSeconds);
+
+ private:
+  struct Recognizer {
+    std::unique_ptr<recognition::RecognitionStream> stream;
+    /// The id the open utterance's partials carry, and its final will.
+    std::string openSegmentId;
+  };
+  /// Streams taken out under the lock, destroyed after it is released (a stream's destructor
+  /// waits for its listener, which may be waiting for the lock).
+  using Retired = std::vector<std::unique_ptr<recognition::RecognitionStream>>;
+
+  void recognized(std::uint64_t serial, const recognition::RecognizedText& text);
+  void recognitionFailed(const std::string& message);
+  void recognitionEnded(std::uint64_t serial);
+  void graceExpired(std::uint64_t generation);
+
+  FrameScope scope() const;
+  double duration() const;
+  void broadcast(const nlohmann::json& frame);
+  void sendViewers(const nlohmann::json& frame);
+  nlohmann::json ownerConnectionFrame() const;
+  void openAudioFile(Recording& recording);
+  void audioFileFailed(const std::exception& error);
+  void flushAudio();
+  void startRecognizer();
+  void endAudio();
+  void saveDuration();
+  void stop(std::optional<std::string> autoFinalizedReason);
+  void finishIfDone();
+  void retire();
+
+  LiveContext& context;
+  const std::string recordingId;
+  std::function<void()> onFinished;
+
+  std::mutex mutex;
+  bool finished = false;
+  /// An owner joined while this object lived: the meeting is live.
+  bool live = false;
+  bool paused = false;
+  bool stopping = false;
+  std::optional<std::string> autoFinalizedReason;
+  /// Whether the owner's languages include English.
+  bool recognizing = true;
+  std::string clientId;
+  std::string liveSessionId;
+  std::shared_ptr<SocketSession> owner;
+  std::map<std::uint64_t, std::shared_ptr<SocketSession>> viewers;
+
+  std::unique_ptr<recognition::WavWriter> audioFile;
+  /// The meeting clock: samples received over the meeting's life (its WAV file's length).
+  std::int64_t samples = 0;
+  std::int64_t flushedSamples = 0;
+  std::map<std::uint64_t, Recognizer> recognizers;
+  /// The recognizer audio goes to; 0 until audio arrives after a start, pause or drop.
+  std::uint64_t currentRecognizer = 0;
+  std::uint64_t nextSerial = 1;
+  bool recognitionWarned = false;
+
+  boost::asio::steady_timer graceTimer;
+  std::uint64_t graceGeneration = 0;
+};
+
+}  // namespace tavrel::service

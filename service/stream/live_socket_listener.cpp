@@ -1,0 +1,99 @@
+#include "service/stream/live_socket_listener.h"
+
+#include "base/log.h"
+#include "service/api/sessions.h"
+#include "service/stream/close_codes.h"
+
+namespace tavrel::service {
+
+using nlohmann::json;
+
+namespace {
+
+// Longest note a socket may create, in bytes.
+constexpr std::size_t maxNoteBytes = 20000;
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+json roomCommandError(const std::string& message) {
+  return {{"type", "room_command_error"}, {"message", message}};
+}
+
+}  // namespace
+
+std::optional<Account> authenticateSocket(const ServiceContext& service, SocketSession& socket,
+                                          const std::string& token) {
+  auto account = token.empty() ? std::nullopt : accountForToken(service, token);
+  if (!account) socket.close(closeInvalidToken, "token expired or invalid");
+  return account;
+}
+
+void LiveSocketListener::join(const std::shared_ptr<LiveMeeting>& joined, const Account& user) {
+  meeting = joined;
+  account = user;
+}
+
+void LiveSocketListener::onText(std::string_view text) {
+  withMeeting([&](LiveMeeting& live) { handleText(live, text); });
+}
+
+void LiveSocketListener::onBinary(std::string_view bytes) {
+  withMeeting([&](LiveMeeting& live) { onAudio(live, bytes); });
+}
+
+void LiveSocketListener::onClosed(int) {
+  withMeeting([&](LiveMeeting& live) { onEnd(live); });
+}
+
+void LiveSocketListener::handleText(LiveMeeting& live, std::string_view text) {
+  const json frame = json::parse(text, nullptr, false);
+  if (!frame.is_object() || !frame.contains("type") || !frame["type"].is_string()) return;
+  const std::string type = frame["type"];
+  if (type == "ping") {
+    socket->sendText(json{{"type", "pong"}}.dump());
+  } else if (type == "auth_refresh") {
+    const auto token = frame.value("token", json()).is_string() ? frame["token"].get<std::string>()
+                                                                : std::string();
+    const auto renewed = authenticateSocket(service, *socket, token);
+    if (!renewed) return;
+    if (renewed->id != account->id) {
+      socket->close(closeInvalidToken, "token of another user");
+      return;
+    }
+    socket->sendText(json{{"type", "auth_refreshed"}}.dump());
+  } else if (type == "note_create") {
+    createNote(live, frame);
+  } else {
+    onFrame(live, type, frame);
+  }
+}
+
+void LiveSocketListener::createNote(LiveMeeting& live, const json& frame) {
+  const json content = frame.value("content", json());
+  const std::string text = content.is_string() ? trimmed(content.get<std::string>()) : "";
+  if (text.empty() || text.size() > maxNoteBytes) {
+    socket->sendText(roomCommandError("A note needs between 1 and 20000 characters.").dump());
+    return;
+  }
+  const json elapsed = frame.value("elapsed_seconds", json());
+  live.addNote(*account, text,
+               elapsed.is_number() ? std::optional<double>(elapsed.get<double>()) : std::nullopt);
+}
+
+template <typename Work>
+void LiveSocketListener::withMeeting(Work&& work) {
+  const auto live = meeting.lock();
+  if (!live) return;
+  try {
+    work(*live);
+  } catch (const std::exception& error) {
+    logLine(std::string("live: a socket failed: ") + error.what());
+    socket->close(closeInternalError, "internal error");
+  }
+}
+
+}  // namespace tavrel::service

@@ -1,0 +1,258 @@
+// The owner's and viewers' sockets against the real service on loopback: refusals, ready frames,
+// commands, notes, reconnects, takeover and the grace deadline. These meetings stream silence;
+// live_recognition_test.cpp streams speech.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "service/recognition/testing/wav_reader.h"
+#include "service/testing/live_fixture.h"
+
+namespace tavrel::service::testing {
+namespace {
+
+using nlohmann::json;
+using LiveSocketsTest = LiveFixture;
+
+// 60 ms of silence, as the client frames it.
+const std::vector<int16_t> silentFrame(960, 0);
+
+std::string newClientId() {
+  static int next = 0;
+  return "tab-" + std::to_string(++next);
+}
+
+std::string resumeQuery(const std::string& recordingId) {
+  return "&resume_recording_id=" + recordingId;
+}
+
+// Every way a socket is refused before any frame: wrong token, wrong project, wrong meeting.
+TEST_F(LiveSocketsTest, RefusesBadTokensStrangersAndUnknownPaths) {
+  json ready;
+  auto meeting = startMeeting(newClientId(), ready);
+  const std::string recordingId = ready["recording_id"];
+  const struct {
+    const char* what;
+    std::string path;
+    int code;
+  } cases[] = {
+      {"owner, bad token", ownerPath({owner.id, "not-a-token"}, newClientId()), 4001},
+      {"owner, no token", "/api/v1/ws/live/" + projectId + "?client_id=x", 4001},
+      {"owner, stranger to the project", ownerPath(stranger, newClientId()), 4003},
+      {"owner, another user's meeting", ownerPath(member, newClientId(), resumeQuery(recordingId)),
+       4003},
+      {"owner, unknown meeting", ownerPath(owner, newClientId(), resumeQuery("nope")), 4003},
+      {"viewer, bad token", viewerPath({member.id, "x.y.z"}, recordingId), 4001},
+      {"viewer, stranger", viewerPath(stranger, recordingId), 4003},
+      {"viewer, unknown meeting", viewerPath(member, "nope"), 4003},
+      {"unknown path", "/api/v1/ws/elsewhere?token=" + owner.token, 4004},
+  };
+  for (const auto& c : cases) {
+    auto socket = open(c.path);
+    EXPECT_FALSE(socket->next()) << c.what << ": a frame came before the close";
+    EXPECT_EQ(socket->waitClosed(), c.code) << c.what;
+  }
+}
+
+// The owner's ready frame, keep-alive, token renewal, audio checks, pause, resume and stop; the
+// audio of a language recognition lacks is still stored.
+TEST_F(LiveSocketsTest, RecordsPausesAndStops) {
+  json ready;
+  auto socket = startMeeting(newClientId(), ready, "&speech_languages=%5B%22vi%22%5D");
+  const std::string recordingId = ready["recording_id"];
+  EXPECT_FALSE(recordingId.empty());
+  EXPECT_TRUE(
+      std::regex_match(ready["live_session_id"].get<std::string>(), std::regex("[0-9a-f]{32}")));
+  EXPECT_EQ(ready["attached"], false);
+  EXPECT_EQ(ready["paused"], false);
+  EXPECT_EQ(ready["reconnect_grace_seconds"], graceSeconds);
+  EXPECT_EQ(ready["duration"], 0);
+  EXPECT_EQ(ready["segments"], json::array());
+  EXPECT_TRUE(ready["tts"].is_null());
+  EXPECT_EQ(ready["resume_trace"], false);
+
+  const auto warning = socket->next();
+  ASSERT_TRUE(warning);
+  EXPECT_EQ((*warning)["type"], "warning");
+  EXPECT_NE((*warning)["message"].get<std::string>().find("unavailable"), std::string::npos);
+
+  socket->sendJson({{"type", "ping"}});
+  EXPECT_EQ(socket->next().value()["type"], "pong");
+  socket->sendJson({{"type", "auth_refresh"}, {"token", owner.token}});
+  EXPECT_EQ(socket->next().value()["type"], "auth_refreshed");
+  socket->sendBytes("odd");
+  EXPECT_EQ(socket->next().value()["type"], "warning");
+  socket->sendText("not json");
+  socket->sendJson({{"type", "unknown_command"}});
+
+  for (int i = 0; i < 10; ++i) socket->sendAudio(silentFrame);
+  socket->sendJson({{"type", "pause"}});
+  auto state = socket->waitFor("recording_state");
+  ASSERT_TRUE(state);
+  EXPECT_EQ((*state)["state"], "paused");
+  EXPECT_DOUBLE_EQ((*state)["duration"].get<double>(), 0.6);
+  socket->sendAudio(silentFrame);  // dropped: the meeting is paused
+  socket->sendJson({{"type", "resume"}});
+  state = socket->waitFor("recording_state");
+  ASSERT_TRUE(state);
+  EXPECT_EQ((*state)["state"], "recording");
+  EXPECT_DOUBLE_EQ((*state)["duration"].get<double>(), 0.6);
+  socket->sendAudio(silentFrame);
+  socket->sendJson({{"type", "stop"}});
+
+  const auto done = socket->waitFor("done");
+  ASSERT_TRUE(done);
+  EXPECT_EQ((*done)["recording_id"], recordingId);
+  EXPECT_EQ((*done)["status"], "done");
+  EXPECT_DOUBLE_EQ((*done)["duration"].get<double>(), 0.66);
+  EXPECT_TRUE((*done)["error_code"].is_null());
+  EXPECT_TRUE((*done)["auto_finalized_reason"].is_null());
+  EXPECT_EQ(socket->waitClosed(), 1000);
+  const auto audio =
+      recognition::testing::readWav(service->dataFolder() / "recordings" / (recordingId + ".wav"));
+  EXPECT_EQ(audio.size(), 11u * 960);
+
+  // The ended meeting can be followed but not resumed.
+  auto viewer = open(viewerPath(member, recordingId));
+  EXPECT_EQ(viewer->waitFor("ready").value()["recording_id"], recordingId);
+  EXPECT_EQ(viewer->next().value()["status"], "done");
+  auto resumed = open(ownerPath(owner, newClientId(), resumeQuery(recordingId)));
+  EXPECT_EQ(resumed->next().value()["type"], "error");
+  EXPECT_EQ(resumed->waitClosed(), 1008);
+}
+
+// A note from either side reaches the other as note_created and is stored for later viewers.
+TEST_F(LiveSocketsTest, NotesReachEveryoneAndAreStored) {
+  json ready;
+  auto socket = startMeeting(newClientId(), ready);
+  const std::string recordingId = ready["recording_id"];
+  auto viewer = open(viewerPath(member, recordingId));
+  const auto viewerReady = viewer->waitFor("ready");
+  ASSERT_TRUE(viewerReady);
+  EXPECT_EQ((*viewerReady)["live_session_id"], ready["live_session_id"]);
+  EXPECT_EQ((*viewerReady)["live_owner_connected"], true);
+  EXPECT_EQ((*viewerReady)["recording_state"], "recording");
+  EXPECT_EQ((*viewerReady)["scheduled"], false);
+  EXPECT_EQ((*viewerReady)["notes"], json::array());
+  EXPECT_EQ((*viewerReady)["segments"], json::array());
+
+  socket->sendJson(
+      {{"type", "note_create"}, {"content", " Agree the budget "}, {"elapsed_seconds", 12.5}});
+  for (auto* side : {socket.get(), viewer.get()}) {
+    const auto created = side->waitFor("note_created");
+    ASSERT_TRUE(created);
+    EXPECT_EQ((*created)["note"]["content"], "Agree the budget");
+    EXPECT_EQ((*created)["note"]["elapsed_seconds"], 12.5);
+    EXPECT_EQ((*created)["note"]["author_id"], owner.id);
+  }
+  viewer->sendJson({{"type", "note_create"}, {"content", "Send the minutes"}});
+  const auto fromViewer = socket->waitFor("note_created");
+  ASSERT_TRUE(fromViewer);
+  EXPECT_EQ((*fromViewer)["note"]["author_id"], member.id);
+  EXPECT_TRUE((*fromViewer)["note"]["elapsed_seconds"].is_null());
+  viewer->sendJson({{"type", "note_create"}, {"content", "  "}});
+  EXPECT_TRUE(viewer->waitFor("room_command_error").value()["message"].is_string());
+  viewer->sendJson({{"type", "ping"}});
+  EXPECT_TRUE(viewer->waitFor("pong"));
+
+  auto later = open(viewerPath(member, recordingId));
+  const auto laterReady = later->waitFor("ready");
+  ASSERT_TRUE(laterReady);
+  ASSERT_EQ((*laterReady)["notes"].size(), 2u);
+  EXPECT_EQ((*laterReady)["notes"][0]["content"], "Agree the budget");
+  EXPECT_EQ((*laterReady)["notes"][1]["content"], "Send the minutes");
+
+  // A renewal with another user's token ends the socket.
+  later->sendJson({{"type", "auth_refresh"}, {"token", owner.token}});
+  EXPECT_EQ(later->waitClosed(), 4001);
+  socket->sendJson({{"type", "stop"}});
+  EXPECT_EQ(viewer->waitFor("done").value()["status"], "done");
+}
+
+// The same tab comes back within the grace and finds its meeting live; viewers see it leave
+// and return.
+TEST_F(LiveSocketsTest, OwnerReconnectsWithinTheGrace) {
+  const std::string tab = newClientId();
+  json ready;
+  auto socket = startMeeting(tab, ready);
+  const std::string recordingId = ready["recording_id"];
+  auto viewer = open(viewerPath(member, recordingId));
+  ASSERT_TRUE(viewer->waitFor("ready"));
+  for (int i = 0; i < 5; ++i) socket->sendAudio(silentFrame);
+  socket->sendJson({{"type", "pause"}});
+  ASSERT_TRUE(socket->waitFor("recording_state"));
+  socket->drop();
+
+  const auto left = viewer->waitFor("owner_connection");
+  ASSERT_TRUE(left);
+  EXPECT_EQ((*left)["live_owner_connected"], false);
+  json again;
+  auto back = startMeeting(tab, again, resumeQuery(recordingId));
+  EXPECT_EQ(again["recording_id"], recordingId);
+  EXPECT_EQ(again["attached"], true);
+  EXPECT_EQ(again["paused"], true);
+  EXPECT_DOUBLE_EQ(again["duration"].get<double>(), 0.3);
+  EXPECT_NE(again["live_session_id"], ready["live_session_id"]);
+  const auto returned = viewer->waitFor("owner_connection");
+  ASSERT_TRUE(returned);
+  EXPECT_EQ((*returned)["live_owner_connected"], true);
+  EXPECT_EQ((*returned)["live_session_id"], again["live_session_id"]);
+
+  // Well past the first socket's grace deadline, the meeting is still live.
+  std::this_thread::sleep_for(std::chrono::seconds(graceSeconds + 1));
+  back->sendJson({{"type", "ping"}});
+  EXPECT_TRUE(back->waitFor("pong"));
+  back->sendJson({{"type", "stop"}});
+  const auto done = back->waitFor("done");
+  ASSERT_TRUE(done);
+  EXPECT_TRUE((*done)["auto_finalized_reason"].is_null());
+}
+
+// Another tab is refused with 602 unless it takes over; the tab it takes from is superseded.
+TEST_F(LiveSocketsTest, AnotherTabNeedsTakeover) {
+  json ready;
+  auto first = startMeeting(newClientId(), ready);
+  const std::string recordingId = ready["recording_id"];
+
+  auto other = open(ownerPath(owner, newClientId(), resumeQuery(recordingId)));
+  const auto refused = other->next();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ((*refused)["type"], "error");
+  EXPECT_EQ((*refused)["error_code"], 602);
+  other->waitClosed();
+
+  json taken;
+  auto second = startMeeting(newClientId(), taken, resumeQuery(recordingId) + "&takeover=1");
+  EXPECT_EQ(taken["recording_id"], recordingId);
+  const auto superseded = first->waitFor("superseded");
+  ASSERT_TRUE(superseded);
+  EXPECT_EQ((*superseded)["live_session_id"], ready["live_session_id"]);
+  EXPECT_EQ(first->waitClosed(), 1000);
+
+  second->sendJson({{"type", "stop"}});
+  EXPECT_EQ(second->waitFor("done").value()["status"], "done");
+}
+
+// An owner who never comes back: the meeting ends at the grace deadline and viewers are told.
+TEST_F(LiveSocketsTest, GraceDeadlineEndsTheMeeting) {
+  const std::string tab = newClientId();
+  json ready;
+  auto socket = startMeeting(tab, ready);
+  const std::string recordingId = ready["recording_id"];
+  auto viewer = open(viewerPath(member, recordingId));
+  ASSERT_TRUE(viewer->waitFor("ready"));
+  socket->drop();
+
+  const auto done = viewer->waitFor("done", std::chrono::seconds(graceSeconds + 10));
+  ASSERT_TRUE(done);
+  EXPECT_EQ((*done)["status"], "done");
+  EXPECT_EQ((*done)["auto_finalized_reason"], "owner_disconnected");
+  auto late = open(ownerPath(owner, tab, resumeQuery(recordingId)));
+  EXPECT_EQ(late->next().value()["type"], "error");
+}
+
+}  // namespace
+}  // namespace tavrel::service::testing
