@@ -1,0 +1,86 @@
+// The dashboard in headless Chromium against the real local service: a new user signs in,
+// creates a project with a colleague found by search, and finds it on the dashboard; the
+// colleague is told. The update dialog and the notification menu's texts, which need replies
+// the service cannot make, stay in web-dashboard.test.js.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { launchBrowser } from "./lib/browser.js";
+import { startDevserve } from "./lib/devserve.js";
+import { routeToService, startService } from "./lib/service.js";
+
+const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "http://127.0.0.1:8001";
+
+let server;
+let service;
+let browser;
+let owner;
+let colleague;
+
+before(async () => {
+  service = await startService();
+  owner = await service.newUser("mai@example.com", "Mai Tran", "mai-password");
+  colleague = await service.newUser("ann@example.com", "Ann Lee", "ann-password");
+  server = await startDevserve();
+  browser = await launchBrowser();
+  await routeToService(browser.context, API_ORIGIN, service);
+  // No release check here: the app's update API is not part of this flow.
+  await browser.context.route(`${server.origin}/desktop-api/update/**`, (route) =>
+    route.fulfill({ status: 503, body: "updater off" }),
+  );
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+  await service?.stop();
+});
+
+test("a new user signs in, creates a project with a colleague and finds it on the dashboard", async () => {
+  const page = await browser.context.newPage();
+  try {
+    await page.goto(`${server.origin}/auth/login`);
+    await page.evaluate(() => localStorage.setItem("tavrel.releaseNotes.seen", "1.0.9"));
+    await page.getByLabel("Email address").fill(owner.email);
+    await page.getByLabel("Password").fill(owner.password);
+    await page.getByLabel("Password").press("Enter");
+    await page.waitForURL(`${server.origin}/dashboard`);
+    await page
+      .locator("#app-content")
+      .getByRole("heading", { name: "Project Dashboard" })
+      .waitFor();
+
+    await page.getByRole("button", { name: "New project" }).click();
+    const create = page.getByRole("dialog", { name: "Create project" });
+    await create.getByLabel("Name").fill("Zephyr");
+    await create.getByPlaceholder("Search users by name or email").fill("ann");
+    await create.getByRole("button", { name: /Ann Lee/ }).click();
+    await create.getByRole("button", { name: "Create project" }).click();
+    await create.waitFor({ state: "detached" });
+    await page.getByRole("link", { name: "Zephyr" }).waitFor();
+
+    // What the service now holds, seen by each of them.
+    const signIn = async (user) =>
+      (await service.call("POST", "/api/v1/auth/login", user)).body.access_token;
+    const projects = await service.call("GET", "/api/v1/projects", undefined, await signIn(owner));
+    const zephyr = projects.body.find((project) => project.name === "Zephyr");
+    assert.ok(zephyr, JSON.stringify(projects.body));
+    const record = await service.call(
+      "GET",
+      `/api/v1/projects/${zephyr.id}`,
+      undefined,
+      await signIn(colleague),
+    );
+    assert.equal(record.status, 200);
+    assert.equal(record.body.current_user_role, "member");
+    assert.equal(record.body.owner_id, owner.id);
+    const told = await service.call(
+      "GET",
+      "/api/v1/notifications",
+      undefined,
+      await signIn(colleague),
+    );
+    assert.equal(told.body.unread_count, 1, JSON.stringify(told.body));
+  } finally {
+    await page.close();
+  }
+});
