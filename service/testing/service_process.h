@@ -38,6 +38,8 @@ class ServiceProcess {
   const std::string& apiOrigin() const { return api; }
   /// "ws://127.0.0.1:PORT".
   const std::string& streamOrigin() const { return stream; }
+  /// The service's process id.
+  pid_t processId() const { return pid; }
   /// The stream origin's port.
   int streamPort() const;
   /// The data folder (removed on destruction when the test did not give one).
