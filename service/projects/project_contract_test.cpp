@@ -275,7 +275,8 @@ TEST_F(ProjectContract, DashboardFiltersSortsAndLimits) {
     for (const auto& m : meetings) {
       SQLite::Statement insert(db,
                                "INSERT INTO recordings (id, project_id, owner_id, name, status, "
-                               "created_at, deleted_at) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                               "created_at, updated_at, deleted_at) "
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?6, ?7)");
       insert.bind(1, "meeting-" + std::to_string(++number));
       insert.bind(2, m.project["id"].get<std::string>());
       insert.bind(3, owner.id);
