@@ -1,10 +1,6 @@
 import { describe, expect, it } from "vitest";
-import {
-  buildSpeechContext,
-  readSpeechContext,
-  type SpeechContext,
-  type SpeechContextChoice,
-} from "./speechContext";
+import type { SpeechContext } from "@/api/speech";
+import { buildSpeechContext, readSpeechContext, type SpeechContextChoice } from "./speechContext";
 
 describe("speech context", () => {
   // Proves "Other" pairs and a blank note are left out, and an empty context is null.
@@ -21,7 +17,7 @@ describe("speech context", () => {
       { topic: "Other", domain: "Legal", text: "contract terms" },
       { general: [{ key: "domain", value: "Legal" }], text: "contract terms" },
     ],
-    ["note only", { topic: "Other", domain: "Other", text: "Q3" }, { text: "Q3" }],
+    ["note only", { topic: "Other", domain: "Other", text: "Q3" }, { general: [], text: "Q3" }],
     [
       "all three",
       { topic: "Meeting", domain: "Education", text: "n" },

@@ -1,5 +1,6 @@
 // The speech context sent with a live meeting (`stt_context`): a topic, a domain and a free note
 // that help recognition. Values outside the offered lists read back as "Other", which is never sent.
+import type { SpeechContext, SpeechContextPair } from "@/api/speech";
 
 /** The topics offered. */
 export const speechTopics = [
@@ -40,12 +41,6 @@ export type SpeechDomain = (typeof speechDomains)[number];
 
 const OTHER = "Other";
 
-/** One pair of the context's `general` list. */
-export type SpeechContextPair = { key: "topic" | "domain"; value: string };
-
-/** The context as it is sent. */
-export type SpeechContext = { general?: SpeechContextPair[]; text?: string };
-
 /** The context as the setup form holds it. */
 export type SpeechContextChoice = { topic: SpeechTopic; domain: SpeechDomain; text: string };
 
@@ -62,10 +57,7 @@ export function buildSpeechContext(choice: SpeechContextChoice): SpeechContext |
   if (choice.domain !== OTHER) general.push({ key: "domain", value: choice.domain });
   const text = choice.text.trim();
   if (general.length === 0 && text === "") return null;
-  const context: SpeechContext = {};
-  if (general.length > 0) context.general = general;
-  if (text !== "") context.text = choice.text;
-  return context;
+  return text === "" ? { general } : { general, text: choice.text };
 }
 
 /** The choice a stored context stands for; unknown or missing values read as "Other". */
