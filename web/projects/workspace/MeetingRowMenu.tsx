@@ -1,0 +1,189 @@
+"use client";
+
+// One meeting's menu: open it, watch it anonymously, copy its link, and, for those who may
+// change it, rename, move and delete it.
+import { MoreHorizontal } from "lucide-react";
+import Link from "next/link";
+import { useEffect, useRef, useState } from "react";
+import { deleteMeeting, type MeetingRow } from "@/api/recordings";
+import { publicRecordingUrl, recordingHref } from "@/lib/routes";
+import { focusRing } from "@/ui/Button";
+import { ConfirmDialog } from "./ConfirmDialog";
+import { MoveMeetingDialog, RenameMeetingDialog } from "./MeetingDialogs";
+import type { WorkspaceTexts } from "./texts";
+
+/** Properties of a meeting's menu. */
+export type MeetingRowMenuProps = {
+  meeting: MeetingRow;
+  /** The name as the row shows it. */
+  name: string;
+  projectId: string;
+  canChange: boolean;
+  texts: WorkspaceTexts;
+  onRenamed(name: string): void;
+  /** The meeting was deleted or moved out of this project. */
+  onGone(): void;
+};
+
+/** How long the copy result stays shown. */
+const COPY_NOTICE_MS = 2000;
+
+const itemClass = `block w-full px-3 py-2 text-left hover:bg-surface-muted ${focusRing}`;
+
+/** The "⋯" button of a meeting row and what it opens. */
+export function MeetingRowMenu(props: MeetingRowMenuProps) {
+  const { meeting, name, texts } = props;
+  const [open, setOpen] = useState(false);
+  const [dialog, setDialog] = useState<"rename" | "move" | "delete" | null>(null);
+  const [copyNotice, setCopyNotice] = useState("");
+  const root = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!open) return;
+    const closeOutside = (event: MouseEvent) => {
+      if (!root.current?.contains(event.target as Node)) setOpen(false);
+    };
+    const closeOnEscape = (event: KeyboardEvent) => event.key === "Escape" && setOpen(false);
+    document.addEventListener("mousedown", closeOutside);
+    document.addEventListener("keydown", closeOnEscape);
+    return () => {
+      document.removeEventListener("mousedown", closeOutside);
+      document.removeEventListener("keydown", closeOnEscape);
+    };
+  }, [open]);
+
+  useEffect(() => {
+    if (copyNotice === "") return;
+    const timer = window.setTimeout(() => setCopyNotice(""), COPY_NOTICE_MS);
+    return () => window.clearTimeout(timer);
+  }, [copyNotice]);
+
+  const copy = async () => {
+    setOpen(false);
+    try {
+      await navigator.clipboard.writeText(publicRecordingUrl(meeting.id));
+      setCopyNotice(texts.linkCopied);
+    } catch {
+      setCopyNotice(texts.copyFailed);
+    }
+  };
+  const choose = (next: "rename" | "move" | "delete") => {
+    setOpen(false);
+    setDialog(next);
+  };
+
+  return (
+    <div ref={root} className="relative">
+      {copyNotice !== "" && (
+        <span
+          role="status"
+          className="absolute right-10 top-1 whitespace-nowrap text-caption text-muted"
+        >
+          {copyNotice}
+        </span>
+      )}
+      <button
+        type="button"
+        aria-haspopup="menu"
+        aria-expanded={open}
+        aria-label={texts.meetingActions(name)}
+        onClick={() => setOpen((value) => !value)}
+        className={`rounded-control p-2 hover:bg-surface-muted ${focusRing}`}
+      >
+        <MoreHorizontal aria-hidden="true" className="size-4" />
+      </button>
+      {open && (
+        <ul
+          role="menu"
+          className="absolute right-0 z-20 mt-1 min-w-48 rounded-card border border-border bg-surface py-1 shadow-lg"
+        >
+          <li role="none">
+            <Link role="menuitem" href={recordingHref(meeting.id)} className={itemClass}>
+              {texts.viewDetails}
+            </Link>
+          </li>
+          <li role="none">
+            <Link
+              role="menuitem"
+              href={recordingHref(meeting.id, { observe: true })}
+              className={itemClass}
+            >
+              {texts.viewAnonymously}
+            </Link>
+          </li>
+          <li role="none">
+            <button type="button" role="menuitem" onClick={copy} className={itemClass}>
+              {texts.copyLink}
+            </button>
+          </li>
+          {props.canChange && (
+            <>
+              <li role="none">
+                <button
+                  type="button"
+                  role="menuitem"
+                  onClick={() => choose("rename")}
+                  className={itemClass}
+                >
+                  {texts.rename}
+                </button>
+              </li>
+              <li role="none">
+                <button
+                  type="button"
+                  role="menuitem"
+                  onClick={() => choose("move")}
+                  className={itemClass}
+                >
+                  {texts.moveMeeting}
+                </button>
+              </li>
+              <li role="none">
+                <button
+                  type="button"
+                  role="menuitem"
+                  onClick={() => choose("delete")}
+                  className={`${itemClass} text-danger`}
+                >
+                  {texts.delete}
+                </button>
+              </li>
+            </>
+          )}
+        </ul>
+      )}
+      {dialog === "rename" && (
+        <RenameMeetingDialog
+          meetingId={meeting.id}
+          current={meeting.name ?? ""}
+          texts={texts}
+          onClose={() => setDialog(null)}
+          onRenamed={props.onRenamed}
+        />
+      )}
+      {dialog === "move" && (
+        <MoveMeetingDialog
+          meetingId={meeting.id}
+          projectId={props.projectId}
+          texts={texts}
+          onClose={() => setDialog(null)}
+          onMoved={props.onGone}
+        />
+      )}
+      {dialog === "delete" && (
+        <ConfirmDialog
+          title={texts.delete}
+          question={texts.deleteMeetingConfirm}
+          confirmLabel={texts.delete}
+          cancelLabel={texts.cancel}
+          failedText={texts.meetingChangeFailed}
+          onConfirm={async () => {
+            await deleteMeeting(meeting.id);
+            props.onGone();
+          }}
+          onClose={() => setDialog(null)}
+        />
+      )}
+    </div>
+  );
+}
