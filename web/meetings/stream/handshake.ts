@@ -95,7 +95,8 @@ function attempt(url: string, options: HandshakeOptions): Promise<HandshakeResul
  * unchanged; otherwise the last failure's message is followed by the addresses tried.
  */
 export async function ownerHandshake(options: HandshakeOptions): Promise<HandshakeResult> {
-  let lastMessage = "No speech server address is configured.";
+  if (options.urls.length === 0) throw new Error("No speech server address is configured.");
+  let lastMessage = "";
   let refusal: Error | null = null;
   for (const url of options.urls) {
     try {

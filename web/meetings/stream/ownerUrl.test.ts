@@ -9,7 +9,7 @@ const base: OwnerQuery = {
 };
 
 function keys(search: string): string[] {
-  return search.split("&").map((pair) => pair.split("=")[0]);
+  return search.split("&").map((pair) => pair.split("=")[0] ?? "");
 }
 
 describe("ownerSocketQuery", () => {

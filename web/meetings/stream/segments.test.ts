@@ -211,7 +211,7 @@ describe("mergeFrame", () => {
       { type: "speakers_update", segments: [{ id: "1" }] },
       ctx,
     );
-    expect(updated.transcript.finals[0].isFinal).toBe(true);
+    expect(updated.transcript.finals[0]?.isFinal).toBe(true);
     expect(updated.segment).toBeNull();
     const partial = mergeFrame(
       updated.transcript,
