@@ -17,6 +17,8 @@ export class FakeWebSocket extends EventTarget {
   readonly sent: unknown[] = [];
   /** The code and reason of the client's own close, when it closed. */
   closedByClient: { code: number | undefined; reason: string | undefined } | null = null;
+  /** Answer every "ping" with a "pong", as a live server does. */
+  answersPings = false;
 
   constructor(readonly url: string) {
     super();
@@ -40,7 +42,11 @@ export class FakeWebSocket extends EventTarget {
       throw new DOMException("Still in CONNECTING state.", "InvalidStateError");
     }
     if (this.readyState !== FakeWebSocket.OPEN) return;
-    this.sent.push(typeof data === "string" ? JSON.parse(data) : data);
+    const item: unknown = typeof data === "string" ? JSON.parse(data) : data;
+    this.sent.push(item);
+    if (this.answersPings && (item as { type?: unknown }).type === "ping") {
+      void Promise.resolve().then(() => this.receive({ type: "pong" }));
+    }
   }
 
   close(code?: number, reason?: string): void {
