@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "service/testing/service_process.h"
+#include "service/testing/service_suite.h"
 
 namespace tavrel::service {
 namespace {
@@ -12,16 +12,7 @@ namespace {
 using nlohmann::json;
 using testing::ServiceProcess;
 
-class AuthContract : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { service = new ServiceProcess(); }
-  static void TearDownTestSuite() {
-    delete service;
-    service = nullptr;
-  }
-  static ServiceProcess* service;
-};
-ServiceProcess* AuthContract::service = nullptr;
+using AuthContract = testing::ServiceSuite;
 
 // A sign-in answers the session reply the client applies, with an "exp" in the token.
 TEST_F(AuthContract, SignInAnswersASession) {

@@ -5,13 +5,12 @@
 
 #include "service/api/sign_in_channel_routes.h"
 #include "service/auth/tokens.h"
-#include "service/testing/service_process.h"
+#include "service/testing/service_suite.h"
 
 namespace tavrel::service {
 namespace {
 
 using nlohmann::json;
-using testing::ServiceProcess;
 
 const std::string extensionId = "abcdefghijklmnopabcdefghijklmnop";
 const std::string redirect = "https://" + extensionId + ".chromiumapp.org/oauth2";
@@ -64,16 +63,7 @@ TEST(ExtensionRequest, FollowsTheAddressRules) {
   }
 }
 
-class SignInChannels : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { service = new ServiceProcess(); }
-  static void TearDownTestSuite() {
-    delete service;
-    service = nullptr;
-  }
-  static ServiceProcess* service;
-};
-ServiceProcess* SignInChannels::service = nullptr;
+using SignInChannels = testing::ServiceSuite;
 
 // A QR code: scanned once, shown to its account as pending, approved, then it gives the scanning
 // device one session; a second scan or a second session is refused.

@@ -6,35 +6,26 @@
 
 #include "service/meetings/recording_store.h"
 #include "service/storage/database.h"
-#include "service/testing/service_process.h"
+#include "service/testing/service_suite.h"
 
 namespace tavrel::service {
 namespace {
 
 using nlohmann::json;
-using testing::ServiceProcess;
+using User = testing::TestUser;
 
-struct User {
-  std::string token;
-  std::string id;
-};
-
-class RecordingContract : public ::testing::Test {
+class RecordingContract : public testing::ServiceSuite {
  protected:
   static void SetUpTestSuite() {
-    service = new ServiceProcess();
+    ServiceSuite::SetUpTestSuite();
     owner = user("Olive");
     member = user("Milo");
     other = user("Mara");
     stranger = user("Stan");
-    const auto project = service->call("POST", "/api/v1/projects",
-                                       {{"name", "Harbour"},
-                                        {"members",
-                                         {{{"user_id", member.id}, {"role", "member"}},
-                                          {{"user_id", other.id}, {"role", "member"}}}}},
-                                       owner.token);
-    ASSERT_EQ(project.status, 201) << project.body.dump();
-    projectId = project.body["id"];
+    projectId = createProject(owner, {{"name", "Harbour"},
+                                      {"members",
+                                       {{{"user_id", member.id}, {"role", "member"}},
+                                        {{"user_id", other.id}, {"role", "member"}}}}})["id"];
     // The test writes what only a live socket would write (segments, the live status) through
     // the store on the service's own database file.
     database = new Database(service->dataFolder() / "tavrel.db", builtInMigrations());
@@ -43,12 +34,7 @@ class RecordingContract : public ::testing::Test {
   static void TearDownTestSuite() {
     delete store;
     delete database;
-    delete service;
-  }
-
-  static User user(const std::string& name) {
-    const json session = service->newUser(name + "@meetings.test", name);
-    return {session["access_token"], session["user"]["id"]};
+    ServiceSuite::TearDownTestSuite();
   }
 
   static json createMeeting(const User& by, json fields = json::object()) {
@@ -74,13 +60,11 @@ class RecordingContract : public ::testing::Test {
     return "/api/v1/recordings/" + meeting["id"].get<std::string>() + rest;
   }
 
-  static ServiceProcess* service;
   static Database* database;
   static RecordingStore* store;
   static std::string projectId;
   static User owner, member, other, stranger;
 };
-ServiceProcess* RecordingContract::service = nullptr;
 Database* RecordingContract::database = nullptr;
 RecordingStore* RecordingContract::store = nullptr;
 std::string RecordingContract::projectId;

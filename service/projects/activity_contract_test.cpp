@@ -3,54 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 
-#include "service/testing/service_process.h"
+#include "service/testing/service_suite.h"
 
 namespace tavrel::service {
 namespace {
 
 using nlohmann::json;
-using testing::ServiceProcess;
-using testing::TestReply;
+using User = testing::TestUser;
 
-struct User {
-  std::string token;
-  std::string id;
-};
-
-class ActivityContract : public ::testing::Test {
+class ActivityContract : public testing::ServiceSuite {
  protected:
-  static void SetUpTestSuite() { service = new ServiceProcess(); }
-  static void TearDownTestSuite() {
-    delete service;
-    service = nullptr;
-  }
-
-  static User user(const std::string& name) {
-    std::string local = name;
-    std::replace(local.begin(), local.end(), ' ', '.');
-    const json session = service->newUser(local + "@activity.test", name);
-    return {session["access_token"], session["user"]["id"]};
-  }
-
   static json create(const User& owner, const std::string& name,
                      const std::vector<User>& members = {}) {
     json list = json::array();
     for (const auto& member : members) list.push_back({{"user_id", member.id}, {"role", "member"}});
-    const auto reply =
-        service->call("POST", "/api/v1/projects", {{"name", name}, {"members", list}}, owner.token);
-    EXPECT_EQ(reply.status, 201) << reply.body.dump();
-    return reply.body;
+    return createProject(owner, {{"name", name}, {"members", list}});
   }
-
-  static TestReply get(const User& who, const std::string& path) {
-    return service->call("GET", path, nullptr, who.token);
-  }
-
-  static ServiceProcess* service;
 };
-ServiceProcess* ActivityContract::service = nullptr;
 
 // Being added to a project notifies the added user with a link to it; marking read works by id,
 // ignores other users' ids, and marks everything when no ids are sent.

@@ -5,47 +5,24 @@
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
-#include "service/testing/service_process.h"
+#include "service/testing/service_suite.h"
 
 namespace tavrel::service {
 namespace {
 
 using nlohmann::json;
-using testing::ServiceProcess;
+using User = testing::TestUser;
 
-struct User {
-  std::string token;
-  std::string id;
-};
-
-class ProjectContract : public ::testing::Test {
+class ProjectContract : public testing::ServiceSuite {
  protected:
-  static void SetUpTestSuite() { service = new ServiceProcess(); }
-  static void TearDownTestSuite() {
-    delete service;
-    service = nullptr;
-  }
-
-  static User user(const std::string& name) {
-    const json session = service->newUser(name + "@projects.test", name);
-    return {session["access_token"], session["user"]["id"]};
-  }
-
-  static json create(const User& owner, json body) {
-    const auto reply = service->call("POST", "/api/v1/projects", body, owner.token);
-    EXPECT_EQ(reply.status, 201) << reply.body.dump();
-    return reply.body;
-  }
+  static json create(const User& owner, const json& body) { return createProject(owner, body); }
 
   static std::vector<std::string> names(const json& projects) {
     std::vector<std::string> found;
     for (const auto& project : projects) found.push_back(project["name"]);
     return found;
   }
-
-  static ServiceProcess* service;
 };
-ServiceProcess* ProjectContract::service = nullptr;
 
 // A new project belongs to its creator as owner, lists its members by name, normalises its
 // category and starts as "planning"; strangers do not see it.
