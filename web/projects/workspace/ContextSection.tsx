@@ -90,7 +90,7 @@ export function ContextSection({ project, rights, texts }: SettingsProps) {
             />
           </div>
           <div className="flex justify-end">
-            <Button type="submit" variant="primary" disabled={save.busy}>
+            <Button type="submit" variant="primary" disabled={!rights.editContent || save.busy}>
               {texts.save}
             </Button>
           </div>

@@ -44,7 +44,7 @@ export function NotificationsSection({ project, rights, texts }: SettingsProps) 
             </label>
           ))}
           <div className="flex justify-end">
-            <Button type="submit" variant="primary" disabled={save.busy}>
+            <Button type="submit" variant="primary" disabled={!rights.editContent || save.busy}>
               {texts.save}
             </Button>
           </div>

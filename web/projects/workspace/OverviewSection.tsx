@@ -160,7 +160,11 @@ export function OverviewSection({ project, rights, texts }: SettingsProps) {
             />
           </div>
           <div className="flex justify-end">
-            <Button type="submit" variant="primary" disabled={save.busy || form.name.trim() === ""}>
+            <Button
+              type="submit"
+              variant="primary"
+              disabled={!rights.editContent || save.busy || form.name.trim() === ""}
+            >
               {texts.saveSettings}
             </Button>
           </div>

@@ -18,3 +18,8 @@ export function storeProject(project: ProjectRecordWire): void {
 export function dropStoredProject(projectId: string): void {
   stored.delete(projectId);
 }
+
+/** Forgets every stored project (tests start clean). */
+export function forgetStoredProjectsForTesting(): void {
+  stored.clear();
+}
