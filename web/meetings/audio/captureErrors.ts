@@ -15,9 +15,11 @@ export class CaptureError extends Error {
 
 const sharedSourceErrors = new WeakSet<object>();
 
-/** `error` marked as a failure of the shared source; anything that is not an object is wrapped. */
-export function fromSharedSource(error: unknown): Error {
-  const value = error instanceof Error ? error : new CaptureError("Error", String(error));
+/** `error` marked as a failure of the shared source; a value that is not an object is wrapped. */
+export function fromSharedSource(error: unknown): object {
+  // Browser errors (DOMException) are kept as they are: their names decide the code.
+  const value =
+    typeof error === "object" && error !== null ? error : new CaptureError("Error", String(error));
   sharedSourceErrors.add(value);
   return value;
 }

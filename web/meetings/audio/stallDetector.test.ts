@@ -16,7 +16,7 @@ function verdicts(blocks: Float32Array[]): { stalled: boolean[]; warnings: numbe
 }
 
 describe("stall detector", () => {
-  // Proves the first block and eight repeats of it pass the ninth identical block on is held.
+  // Proves the first block and seven repeats pass and the eighth repeat on is held.
   it("holds a loud block repeated eight times until the audio changes", () => {
     const other = loud.map((v) => v * 0.9);
     const { stalled, warnings } = verdicts([...Array(11).fill(loud), other, loud]);
