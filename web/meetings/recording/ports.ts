@@ -8,7 +8,12 @@ import type {
 } from "@/api/recordingSession";
 import type { ClientFrame, LiveTranscript, OwnerReadyFrame } from "@/api/speech";
 import type { AudioSourceMode } from "../audio/captureMode";
+import type { SocketCloseDetails } from "../audio/recordingDiagnostics";
 import type { AudioHealth, OwnerSocketOptions } from "../stream/ownerSocket";
+
+/** The session events the recorder writes to the recording diagnostics. */
+export type SessionDiagnosticsEvent =
+  "socket_connected" | "socket_close" | "pause" | "resume" | "stop";
 
 /** What the audio session asks of the recorder while it runs. */
 export type AudioSessionHooks = {
@@ -20,6 +25,12 @@ export type AudioSessionHooks = {
   socketOpen(): boolean;
   /** The speech provider is reconnecting: audio is held. */
   providerReconnecting(): boolean;
+  /** The session's state, for the diagnostics. */
+  recorderState(): string;
+  /** The live session id given by the server, for the diagnostics and the stall warning. */
+  liveSessionId(): string | null;
+  /** The confirmed recording id, for the stall warning. */
+  recordingId(): string | null;
   /** Sends one binary audio message on the current socket; false when it could not. */
   send(data: ArrayBuffer): boolean;
   /** No audio frame left within 5 seconds of the stream's start. */
@@ -56,10 +67,10 @@ export interface AudioSession {
   cancelStartWatchdog(): void;
   /** Sends everything queued as one message. */
   flush(): void;
-  /** The socket changed: the frame and byte counts start again. */
+  /** The socket changed: the audio path's frame and byte counts start again. */
   socketChanged(): void;
-  /** Frames and bytes sent on the current socket. */
-  socketStats(): { frames: number; bytes: number };
+  /** Writes one entry of the recording diagnostics (when switched on). */
+  diagnose(event: SessionDiagnosticsEvent, close?: SocketCloseDetails): void;
   /** Makes the capture usable again after a pause. */
   prepareResume(): Promise<void>;
   /** Switches the microphone (or, with another mode, the source); answers the new label. */

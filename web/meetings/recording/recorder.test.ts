@@ -293,7 +293,11 @@ describe("start", () => {
       body: { live_session_id: "ls-1", resumed: false },
     });
     expect(setup.recorder.snapshot.recordingId).toBe("rec-1");
-    expect(setup.world.audio().calls).toEqual(["startStream", "startMeter"]);
+    expect(setup.world.audio().calls).toEqual([
+      "diagnose:socket_connected",
+      "startStream",
+      "startMeter",
+    ]);
   });
 
   it("starts paused when the server says so and tells it", async () => {

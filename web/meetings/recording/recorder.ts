@@ -201,7 +201,6 @@ export class Recorder {
       if (!token) throw new Error(sessionMessages.notAuthenticated);
       this.logStep(traceSteps.tokenObtained);
 
-      this.logStep(traceSteps.connecting(buildSettings.streamOrigin));
       const connection = this.openConnection(startOptions);
       this.connection = connection;
       const ready = await connection.connect(token);
@@ -244,6 +243,7 @@ export class Recorder {
       this.clock.start();
       this.startElapsedTimer();
       this.send({ type: "resume" });
+      audio.diagnose("resume");
       audio.startMeter();
       this.logStep(traceSteps.resumed);
       this.update({ state: "recording", error: null, partialSegments: [] });
@@ -278,6 +278,7 @@ export class Recorder {
     this.paused = true;
     connection.stopKeepAlive();
     this.freezeClock();
+    this.audio?.diagnose("stop");
     if (connection.isOpen()) {
       this.audio?.flush();
       this.send({ type: "stop" });
@@ -392,6 +393,7 @@ export class Recorder {
       recording_id: this.recordingId,
       live_owner_connected: true,
     });
+    audio.diagnose("socket_connected");
     audio.startStream();
     this.logStep(traceSteps.streamingStarted);
     this.clock.start();
@@ -441,23 +443,17 @@ export class Recorder {
     if (typeof duration === "number" && Number.isFinite(duration) && duration >= 0) {
       this.clock.set(duration);
     }
-    this.logStep(traceSteps.serverReady(this.recordingId));
     this.update({ recordingId: this.recordingId, elapsedSeconds: this.clock.seconds() });
     if (!reconnected) return;
     this.attemptId = randomId();
     this.reportResumed = true;
     this.audio?.socketChanged();
-    this.logStep(traceSteps.reconnected);
+    this.audio?.diagnose("socket_connected");
     this.report({ event: "reconnected", liveSessionId: this.liveSessionId });
     if (!this.paused) {
       this.clock.start();
       this.startElapsedTimer();
     }
-    this.options.onRoomEvent?.({
-      type: "owner_connection",
-      recording_id: this.recordingId,
-      live_owner_connected: true,
-    });
   }
 
   private framesAfterReconnect(ready: OwnerReadyFrame): ClientFrame[] {
@@ -472,14 +468,13 @@ export class Recorder {
   }
 
   private async beforeReconnect(): Promise<DoneFrame | null> {
-    this.logStep(traceSteps.reconnectAttempt);
     const recordingId = this.recordingId;
     if (recordingId === null) return null;
     try {
       const recording = await this.ports.backend.fetchRecordingStatus(recordingId);
       return doneFrameFromRecording(recordingId, recording);
     } catch (error) {
-      this.logStep(traceSteps.reconnectAttempt, error);
+      this.logStep(traceSteps.statusUnavailable, error);
       return null;
     }
   }
@@ -541,13 +536,8 @@ export class Recorder {
   private onDisconnected(info: CloseInfo): void {
     if (this.leaving) return;
     this.freezeClock();
-    this.logStep(traceSteps.disconnected(info.code, info.wasClean, visibility(), online()));
+    this.audio?.diagnose("socket_close", { closeCode: info.code, closeWasClean: info.wasClean });
     this.update({ providerReconnecting: false, partialSegments: [] });
-    this.options.onRoomEvent?.({
-      type: "owner_connection",
-      recording_id: this.recordingId,
-      live_owner_connected: false,
-    });
     this.report({
       event: "disconnected",
       liveSessionId: this.liveSessionId,
@@ -578,6 +568,9 @@ export class Recorder {
       stopping: () => this.stopRequested || this.output.state === "finalizing",
       socketOpen: () => this.connection?.isOpen() === true,
       providerReconnecting: () => this.output.providerReconnecting,
+      recorderState: () => this.output.state,
+      liveSessionId: () => this.liveSessionId,
+      recordingId: () => this.recordingId,
       send: (data: ArrayBuffer) => this.connection?.send(data) === true,
       onNoAudio: () => this.onNoAudio(),
       onLevels: (levels: number[]) => this.update({ audioLevels: levels }),
@@ -618,6 +611,7 @@ export class Recorder {
     this.connection?.clearPartials();
     this.freezeClock();
     if (this.recordingId !== null && this.connection?.isOpen()) this.send({ type: "pause" });
+    this.audio?.diagnose("pause");
     this.audio?.stopMeter();
     this.logStep(traceSteps.paused);
     this.update({ state: "paused", partialSegments: [] });

@@ -90,8 +90,8 @@ export class FakeAudioSession implements AudioSession {
   socketChanged(): void {
     this.calls.push("socketChanged");
   }
-  socketStats() {
-    return { frames: 0, bytes: 0 };
+  diagnose(event: string): void {
+    this.calls.push(`diagnose:${event}`);
   }
   prepareResume(): Promise<void> {
     this.calls.push("prepareResume");
@@ -197,6 +197,7 @@ export class FakeConnection implements OwnerConnection {
   /** The socket is lost without the client closing it. */
   drop(info: CloseInfo = { code: 1006, wasClean: false }): void {
     this.open = false;
+    this.announceOwner(false);
     this.options.onDisconnected?.(info);
   }
 
@@ -211,7 +212,16 @@ export class FakeConnection implements OwnerConnection {
     this.ready = frame;
     this.open = true;
     this.options.onReady?.(frame, true);
+    this.announceOwner(true);
     for (const after of this.options.framesAfterReconnect?.(frame) ?? []) this.send(after);
+  }
+
+  private announceOwner(connected: boolean): void {
+    this.options.onRoomEvent?.({
+      type: "owner_connection",
+      recording_id: this.recordingId,
+      live_owner_connected: connected,
+    });
   }
 
   send(data: ArrayBuffer | ArrayBufferView | ClientFrame): boolean {
