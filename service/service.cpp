@@ -121,6 +121,10 @@ struct Service::Parts {
                 *recordings},
         router([this](const std::string& token) { return accountForToken(context, token); },
                CorsPolicy{{"tavrel://app"}, true}) {
+    // Lets `make run` and tests tell this service from anything else on the port.
+    router.add("GET", "/api/v1/health", Access::open, [](Call&) {
+      return Reply{200, {{"status", "ok"}, {"service", "tavrel-service"}}};
+    });
     addAuthRoutes(router, context);
     addAdminRoutes(router, context);
     addRecordingRoutes(router, context);

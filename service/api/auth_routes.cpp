@@ -44,11 +44,6 @@ Reply storeSetting(const ServiceContext& context, const Call& call, const char* 
 }
 
 void addSignInRoutes(ApiRouter& router, const ServiceContext& context) {
-  // Lets `make run` and tests tell this service from anything else on the port.
-  router.add("GET", "/api/v1/health", Access::open, [](Call&) {
-    return Reply{200, {{"status", "ok"}, {"service", "tavrel-service"}}};
-  });
-
   router.add("POST", "/api/v1/auth/login", Access::open, [&context](Call& call) {
     const json body = call.body();
     const Account account = signInWithPassword(context, call.peer, requireText(body, "email"),

@@ -2,10 +2,11 @@
 #include <SQLiteCpp/Transaction.h>
 
 #include <cstdint>
-#include <type_traits>
+#include <tuple>
 
 #include "service/meetings/recording_store.h"
 #include "service/storage/database.h"
+#include "service/storage/sqlite_rows.h"
 
 namespace tavrel::service {
 namespace {
@@ -27,26 +28,6 @@ constexpr const char* noteColumns =
 
 constexpr const char* documentColumns =
     "id, recording_id, name, mime, stored_file, size_bytes, created_at";
-
-std::optional<std::string> optionalColumn(const SQLite::Column& column) {
-  if (column.isNull()) return std::nullopt;
-  return column.getString();
-}
-
-void bindOptional(SQLite::Statement& statement, int index,
-                  const std::optional<std::string>& value) {
-  if (value) {
-    statement.bind(index, *value);
-  } else {
-    statement.bind(index);
-  }
-}
-
-json jsonColumn(const SQLite::Column& column, json fallback) {
-  if (column.isNull()) return fallback;
-  json parsed = json::parse(column.getString(), nullptr, false);
-  return parsed.is_discarded() ? fallback : parsed;
-}
 
 Recording readRecording(SQLite::Statement& row) {
   Recording recording;
@@ -78,36 +59,13 @@ Recording readRecording(SQLite::Statement& row) {
 
 // Binds every column of `recordingColumns` in order, from 1.
 void bindRecording(SQLite::Statement& statement, const Recording& recording) {
-  statement.bind(1, recording.id);
-  statement.bind(2, recording.projectId);
-  statement.bind(3, recording.ownerId);
-  statement.bind(4, recording.name);
-  statement.bind(5, recording.status);
-  statement.bind(6, recording.settings.dump());
-  bindOptional(statement, 7, recording.liveSessionId);
-  bindOptional(statement, 8, recording.liveClientId);
-  bindOptional(statement, 9, recording.liveOperatorId);
-  statement.bind(10, recording.durationSeconds);
-  if (recording.errorCode) {
-    statement.bind(11, *recording.errorCode);
-  } else {
-    statement.bind(11);
-  }
-  bindOptional(statement, 12, recording.autoFinalizedReason);
-  statement.bind(13, recording.audioFile);
-  if (recording.summary.is_null()) {
-    statement.bind(14);
-  } else {
-    statement.bind(14, recording.summary.dump());
-  }
-  bindOptional(statement, 15, recording.shareToken);
-  statement.bind(16, recording.shareEnabled ? 1 : 0);
-  statement.bind(17, recording.shareAutoAccept ? 1 : 0);
-  statement.bind(18, recording.diagnostics.dump());
-  statement.bind(19, recording.createdAt);
-  statement.bind(20, recording.updatedAt);
-  bindOptional(statement, 21, recording.startedAt);
-  bindOptional(statement, 22, recording.endedAt);
+  bindValues(statement, recording.id, recording.projectId, recording.ownerId, recording.name,
+             recording.status, recording.settings.dump(), recording.liveSessionId,
+             recording.liveClientId, recording.liveOperatorId, recording.durationSeconds,
+             recording.errorCode, recording.autoFinalizedReason, recording.audioFile,
+             recording.summary, recording.shareToken, recording.shareEnabled,
+             recording.shareAutoAccept, recording.diagnostics.dump(), recording.createdAt,
+             recording.updatedAt, recording.startedAt, recording.endedAt);
 }
 
 TranscriptSegment readSegment(SQLite::Statement& row) {
@@ -146,13 +104,6 @@ RecordingDocument readDocument(SQLite::Statement& row) {
   document.sizeBytes = row.getColumn(5).getInt64();
   document.createdAt = row.getColumn(6).getString();
   return document;
-}
-
-template <typename Row, typename Read>
-std::vector<Row> readAll(SQLite::Statement& query, Read read) {
-  std::vector<Row> rows;
-  while (query.executeStep()) rows.push_back(read(query));
-  return rows;
 }
 
 class SqliteRecordingStore final : public RecordingStore {
@@ -196,33 +147,28 @@ class SqliteRecordingStore final : public RecordingStore {
 
   void remove(const std::string& id) override {
     database.run([&](SQLite::Database& db) {
-      SQLite::Statement change(db, "UPDATE recordings SET deleted_at = ? WHERE id = ?");
-      change.bind(1, nowText());
-      change.bind(2, id);
-      change.exec();
+      execute(db, "UPDATE recordings SET deleted_at = ? WHERE id = ?", nowText(), id);
     });
   }
 
   std::vector<Recording> projectRecordings(const std::string& projectId) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(db, std::string("SELECT ") + recordingColumns +
-                                      " FROM recordings WHERE project_id = ? AND deleted_at IS "
-                                      "NULL ORDER BY created_at DESC, rowid DESC");
-      query.bind(1, projectId);
-      return readAll<Recording>(query, readRecording);
+      return readRows(db,
+                      std::string("SELECT ") + recordingColumns +
+                          " FROM recordings WHERE project_id = ? AND deleted_at IS NULL ORDER BY "
+                          "created_at DESC, rowid DESC",
+                      readRecording, projectId);
     });
   }
 
   std::optional<Recording> activeFor(const std::string& accountId) override {
-    return database.run([&](SQLite::Database& db) -> std::optional<Recording> {
-      SQLite::Statement query(
-          db, std::string("SELECT ") + recordingColumns +
-                  " FROM recordings WHERE status = 'uploading' AND deleted_at IS NULL AND "
-                  "(live_operator_id = ?1 OR (live_operator_id IS NULL AND owner_id = ?1)) "
-                  "ORDER BY updated_at DESC LIMIT 1");
-      query.bind(1, accountId);
-      if (!query.executeStep()) return std::nullopt;
-      return readRecording(query);
+    return database.run([&](SQLite::Database& db) {
+      return readRow(db,
+                     std::string("SELECT ") + recordingColumns +
+                         " FROM recordings WHERE status = 'uploading' AND deleted_at IS NULL AND "
+                         "(live_operator_id = ?1 OR (live_operator_id IS NULL AND owner_id = ?1)) "
+                         "ORDER BY updated_at DESC LIMIT 1",
+                     readRecording, accountId);
     });
   }
 
@@ -231,36 +177,27 @@ class SqliteRecordingStore final : public RecordingStore {
     segment.createdAt = nowText();
     return database.run([&](SQLite::Database& db) {
       SQLite::Transaction transaction(db);
-      SQLite::Statement existing(db,
-                                 "SELECT sequence, is_important FROM transcript_segments "
-                                 "WHERE recording_id = ? AND segment_id = ?");
-      existing.bind(1, recordingId);
-      existing.bind(2, segment.segmentId);
-      if (existing.executeStep()) {
-        segment.sequence = existing.getColumn(0).getInt64();
-        segment.important = existing.getColumn(1).getInt() != 0;
+      const auto existing = readRow(
+          db,
+          "SELECT sequence, is_important FROM transcript_segments WHERE recording_id = ? AND "
+          "segment_id = ?",
+          [](SQLite::Statement& row) {
+            return std::pair(row.getColumn(0).getInt64(), row.getColumn(1).getInt() != 0);
+          },
+          recordingId, segment.segmentId);
+      if (existing) {
+        std::tie(segment.sequence, segment.important) = *existing;
       } else {
-        SQLite::Statement next(db,
-                               "SELECT COALESCE(MAX(sequence) + 1, 0) FROM transcript_segments "
-                               "WHERE recording_id = ?");
-        next.bind(1, recordingId);
-        next.executeStep();
-        segment.sequence = next.getColumn(0).getInt64();
+        segment.sequence = count(db,
+                                 "SELECT COALESCE(MAX(sequence) + 1, 0) FROM transcript_segments "
+                                 "WHERE recording_id = ?",
+                                 recordingId);
       }
-      SQLite::Statement write(db, std::string("INSERT OR REPLACE INTO transcript_segments "
-                                              "(recording_id, ") +
-                                      segmentColumns + ") VALUES (?,?,?,?,?,?,?,?,?,?)");
-      write.bind(1, recordingId);
-      write.bind(2, std::int64_t{segment.sequence});
-      write.bind(3, segment.segmentId);
-      write.bind(4, segment.speaker);
-      write.bind(5, segment.text);
-      write.bind(6, segment.start);
-      write.bind(7, segment.end);
-      bindOptional(write, 8, segment.language);
-      write.bind(9, segment.important ? 1 : 0);
-      write.bind(10, segment.createdAt);
-      write.exec();
+      execute(db,
+              std::string("INSERT OR REPLACE INTO transcript_segments (recording_id, ") +
+                  segmentColumns + ") VALUES (?,?,?,?,?,?,?,?,?,?)",
+              recordingId, segment.sequence, segment.segmentId, segment.speaker, segment.text,
+              segment.start, segment.end, segment.language, segment.important, segment.createdAt);
       transaction.commit();
       return segment;
     });
@@ -269,13 +206,11 @@ class SqliteRecordingStore final : public RecordingStore {
   std::vector<TranscriptSegment> segments(const std::string& recordingId, long long offset,
                                           long long limit) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(db, std::string("SELECT ") + segmentColumns +
-                                      " FROM transcript_segments WHERE recording_id = ? "
-                                      "ORDER BY sequence LIMIT ? OFFSET ?");
-      query.bind(1, recordingId);
-      query.bind(2, std::int64_t{limit});
-      query.bind(3, std::int64_t{offset});
-      return readAll<TranscriptSegment>(query, readSegment);
+      return readRows(db,
+                      std::string("SELECT ") + segmentColumns +
+                          " FROM transcript_segments WHERE recording_id = ? ORDER BY sequence "
+                          "LIMIT ? OFFSET ?",
+                      readSegment, recordingId, limit, offset);
     });
   }
 
@@ -284,32 +219,23 @@ class SqliteRecordingStore final : public RecordingStore {
     // Every filter is always in the statement; an unset one is bound to NULL and passes.
     const std::string cursorTest = page.newestFirst ? "sequence < ?2" : "sequence > ?2";
     auto rows = database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(
-          db, std::string("SELECT ") + segmentColumns +
-                  " FROM transcript_segments WHERE recording_id = ?1"
-                  " AND (?2 IS NULL OR " +
-                  cursorTest +
-                  ")"
-                  " AND (?3 = '' OR instr(lower(text), lower(?3)) > 0)"
-                  " AND (?4 = '' OR speaker = ?4)"
-                  " AND (?5 IS NULL OR sequence >= ?5) AND (?6 IS NULL OR sequence <= ?6)"
-                  " AND (?7 IS NULL OR start_seconds >= ?7) AND (?8 IS NULL OR start_seconds <= ?8)"
-                  " AND (?9 IS NULL OR julianday(created_at) >= julianday(?9))"
-                  " AND (?10 IS NULL OR julianday(created_at) <= julianday(?10))"
-                  " ORDER BY sequence " +
-                  (page.newestFirst ? "DESC" : "ASC") + " LIMIT ?11");
-      query.bind(1, recordingId);
-      bindNumber(query, 2, page.cursor);
-      query.bind(3, page.text);
-      query.bind(4, page.speaker);
-      bindNumber(query, 5, page.fromSequence);
-      bindNumber(query, 6, page.toSequence);
-      bindNumber(query, 7, page.fromSecond);
-      bindNumber(query, 8, page.toSecond);
-      bindOptional(query, 9, page.fromTime);
-      bindOptional(query, 10, page.toTime);
-      query.bind(11, std::int64_t{page.limit});
-      return readAll<TranscriptSegment>(query, readSegment);
+      return readRows(
+          db,
+          std::string("SELECT ") + segmentColumns +
+              " FROM transcript_segments WHERE recording_id = ?1"
+              " AND (?2 IS NULL OR " +
+              cursorTest +
+              ")"
+              " AND (?3 = '' OR instr(lower(text), lower(?3)) > 0)"
+              " AND (?4 = '' OR speaker = ?4)"
+              " AND (?5 IS NULL OR sequence >= ?5) AND (?6 IS NULL OR sequence <= ?6)"
+              " AND (?7 IS NULL OR start_seconds >= ?7) AND (?8 IS NULL OR start_seconds <= ?8)"
+              " AND (?9 IS NULL OR julianday(created_at) >= julianday(?9))"
+              " AND (?10 IS NULL OR julianday(created_at) <= julianday(?10))"
+              " ORDER BY sequence " +
+              (page.newestFirst ? "DESC" : "ASC") + " LIMIT ?11",
+          readSegment, recordingId, page.cursor, page.text, page.speaker, page.fromSequence,
+          page.toSequence, page.fromSecond, page.toSecond, page.fromTime, page.toTime, page.limit);
     });
     if (page.newestFirst) std::reverse(rows.begin(), rows.end());
     return rows;
@@ -317,45 +243,41 @@ class SqliteRecordingStore final : public RecordingStore {
 
   std::vector<TranscriptSegment> importantSegments(const std::string& recordingId) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(db, std::string("SELECT ") + segmentColumns +
-                                      " FROM transcript_segments WHERE recording_id = ? "
-                                      "AND is_important = 1 ORDER BY sequence");
-      query.bind(1, recordingId);
-      return readAll<TranscriptSegment>(query, readSegment);
+      return readRows(db,
+                      std::string("SELECT ") + segmentColumns +
+                          " FROM transcript_segments WHERE recording_id = ? AND is_important = 1 "
+                          "ORDER BY sequence",
+                      readSegment, recordingId);
     });
   }
 
   std::vector<std::pair<std::string, long long>> speakers(const std::string& recordingId) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(db,
-                              "SELECT speaker, COUNT(*) FROM transcript_segments "
-                              "WHERE recording_id = ? GROUP BY speaker ORDER BY speaker");
-      query.bind(1, recordingId);
-      return readAll<std::pair<std::string, long long>>(query, [](SQLite::Statement& row) {
-        return std::pair(row.getColumn(0).getString(), row.getColumn(1).getInt64());
-      });
+      return readRows(
+          db,
+          "SELECT speaker, COUNT(*) FROM transcript_segments WHERE recording_id = ? GROUP BY "
+          "speaker ORDER BY speaker",
+          [](SQLite::Statement& row) {
+            return std::pair(row.getColumn(0).getString(),
+                             static_cast<long long>(row.getColumn(1).getInt64()));
+          },
+          recordingId);
     });
   }
 
   bool markImportant(const std::string& recordingId, long long sequence, bool important) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement change(db,
-                               "UPDATE transcript_segments SET is_important = ? "
-                               "WHERE recording_id = ? AND sequence = ?");
-      change.bind(1, important ? 1 : 0);
-      change.bind(2, recordingId);
-      change.bind(3, std::int64_t{sequence});
-      return change.exec() > 0;
+      return execute(db,
+                     "UPDATE transcript_segments SET is_important = ? WHERE recording_id = ? AND "
+                     "sequence = ?",
+                     important, recordingId, sequence) > 0;
     });
   }
 
   long long segmentCount(const std::string& recordingId) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(db,
-                              "SELECT COUNT(*) FROM transcript_segments WHERE recording_id = ?");
-      query.bind(1, recordingId);
-      query.executeStep();
-      return query.getColumn(0).getInt64();
+      return count(db, "SELECT COUNT(*) FROM transcript_segments WHERE recording_id = ?",
+                   recordingId);
     });
   }
 
@@ -364,60 +286,46 @@ class SqliteRecordingStore final : public RecordingStore {
     note.createdAt = nowText();
     note.updatedAt = note.createdAt;
     database.run([&](SQLite::Database& db) {
-      SQLite::Statement insert(db, std::string("INSERT INTO recording_notes (") + noteColumns +
-                                       ") VALUES (?,?,?,?,?,?,?)");
-      insert.bind(1, note.id);
-      insert.bind(2, note.recordingId);
-      insert.bind(3, note.authorId);
-      insert.bind(4, note.content);
-      bindNumber(insert, 5, note.elapsedSeconds);
-      insert.bind(6, note.createdAt);
-      insert.bind(7, note.updatedAt);
-      insert.exec();
+      execute(
+          db,
+          std::string("INSERT INTO recording_notes (") + noteColumns + ") VALUES (?,?,?,?,?,?,?)",
+          note.id, note.recordingId, note.authorId, note.content, note.elapsedSeconds,
+          note.createdAt, note.updatedAt);
     });
   }
 
   std::vector<RecordingNote> notes(const std::string& recordingId) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(db, std::string("SELECT ") + noteColumns +
-                                      " FROM recording_notes WHERE recording_id = ? "
-                                      "ORDER BY created_at, rowid");
-      query.bind(1, recordingId);
-      return readAll<RecordingNote>(query, readNote);
+      return readRows(db,
+                      std::string("SELECT ") + noteColumns +
+                          " FROM recording_notes WHERE recording_id = ? ORDER BY created_at, rowid",
+                      readNote, recordingId);
     });
   }
 
   std::optional<RecordingNote> findNote(const std::string& recordingId,
                                         const std::string& noteId) override {
-    return database.run([&](SQLite::Database& db) -> std::optional<RecordingNote> {
-      SQLite::Statement query(db, std::string("SELECT ") + noteColumns +
-                                      " FROM recording_notes WHERE recording_id = ? AND id = ?");
-      query.bind(1, recordingId);
-      query.bind(2, noteId);
-      if (!query.executeStep()) return std::nullopt;
-      return readNote(query);
+    return database.run([&](SQLite::Database& db) {
+      return readRow(db,
+                     std::string("SELECT ") + noteColumns +
+                         " FROM recording_notes WHERE recording_id = ? AND id = ?",
+                     readNote, recordingId, noteId);
     });
   }
 
   void updateNote(RecordingNote& note) override {
     note.updatedAt = nowText();
     database.run([&](SQLite::Database& db) {
-      SQLite::Statement change(db,
-                               "UPDATE recording_notes SET content = ?, elapsed_seconds = ?, "
-                               "updated_at = ? WHERE id = ?");
-      change.bind(1, note.content);
-      bindNumber(change, 2, note.elapsedSeconds);
-      change.bind(3, note.updatedAt);
-      change.bind(4, note.id);
-      change.exec();
+      execute(db,
+              "UPDATE recording_notes SET content = ?, elapsed_seconds = ?, updated_at = ? WHERE "
+              "id = ?",
+              note.content, note.elapsedSeconds, note.updatedAt, note.id);
     });
   }
 
   void removeNote(const std::string& noteId) override {
     database.run([&](SQLite::Database& db) {
-      SQLite::Statement remove(db, "DELETE FROM recording_notes WHERE id = ?");
-      remove.bind(1, noteId);
-      remove.exec();
+      execute(db, "DELETE FROM recording_notes WHERE id = ?", noteId);
     });
   }
 
@@ -425,66 +333,51 @@ class SqliteRecordingStore final : public RecordingStore {
     document.id = newId();
     document.createdAt = nowText();
     database.run([&](SQLite::Database& db) {
-      SQLite::Statement insert(db, std::string("INSERT INTO recording_documents (") +
-                                       documentColumns + ") VALUES (?,?,?,?,?,?,?)");
-      insert.bind(1, document.id);
-      insert.bind(2, document.recordingId);
-      insert.bind(3, document.name);
-      insert.bind(4, document.mime);
-      insert.bind(5, document.storedFile);
-      insert.bind(6, std::int64_t{document.sizeBytes});
-      insert.bind(7, document.createdAt);
-      insert.exec();
+      execute(db,
+              std::string("INSERT INTO recording_documents (") + documentColumns +
+                  ") VALUES (?,?,?,?,?,?,?)",
+              document.id, document.recordingId, document.name, document.mime, document.storedFile,
+              document.sizeBytes, document.createdAt);
     });
   }
 
   std::vector<RecordingDocument> documents(const std::string& recordingId) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(db, std::string("SELECT ") + documentColumns +
-                                      " FROM recording_documents WHERE recording_id = ? "
-                                      "ORDER BY created_at, rowid");
-      query.bind(1, recordingId);
-      return readAll<RecordingDocument>(query, readDocument);
+      return readRows(db,
+                      std::string("SELECT ") + documentColumns +
+                          " FROM recording_documents WHERE recording_id = ? ORDER BY created_at, "
+                          "rowid",
+                      readDocument, recordingId);
     });
   }
 
   std::optional<RecordingDocument> removeDocument(const std::string& recordingId,
                                                   const std::string& documentId) override {
-    return database.run([&](SQLite::Database& db) -> std::optional<RecordingDocument> {
-      SQLite::Statement query(db,
+    return database.run([&](SQLite::Database& db) {
+      auto document = readRow(db,
                               std::string("SELECT ") + documentColumns +
-                                  " FROM recording_documents WHERE recording_id = ? AND id = ?");
-      query.bind(1, recordingId);
-      query.bind(2, documentId);
-      if (!query.executeStep()) return std::nullopt;
-      auto document = readDocument(query);
-      SQLite::Statement remove(db, "DELETE FROM recording_documents WHERE id = ?");
-      remove.bind(1, documentId);
-      remove.exec();
+                                  " FROM recording_documents WHERE recording_id = ? AND id = ?",
+                              readDocument, recordingId, documentId);
+      if (document) execute(db, "DELETE FROM recording_documents WHERE id = ?", documentId);
       return document;
     });
   }
 
  private:
-  template <typename Number>
-  static void bindNumber(SQLite::Statement& statement, int index,
-                         const std::optional<Number>& value) {
-    if (!value) {
-      statement.bind(index);
-    } else if constexpr (std::is_integral_v<Number>) {
-      statement.bind(index, std::int64_t{*value});
-    } else {
-      statement.bind(index, *value);
-    }
+  // The single number `sql` selects.
+  template <typename... Values>
+  static long long count(SQLite::Database& db, const std::string& sql, const Values&... values) {
+    return *readRow(
+        db, sql, [](SQLite::Statement& row) -> long long { return row.getColumn(0).getInt64(); },
+        values...);
   }
 
   std::optional<Recording> findOne(const std::string& where, const std::string& value) {
-    return database.run([&](SQLite::Database& db) -> std::optional<Recording> {
-      SQLite::Statement query(db, std::string("SELECT ") + recordingColumns +
-                                      " FROM recordings WHERE deleted_at IS NULL AND " + where);
-      query.bind(1, value);
-      if (!query.executeStep()) return std::nullopt;
-      return readRecording(query);
+    return database.run([&](SQLite::Database& db) {
+      return readRow(db,
+                     std::string("SELECT ") + recordingColumns +
+                         " FROM recordings WHERE deleted_at IS NULL AND " + where,
+                     readRecording, value);
     });
   }
 

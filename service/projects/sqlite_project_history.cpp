@@ -1,8 +1,8 @@
 #include <SQLiteCpp/Statement.h>
 
 #include "service/projects/project_history.h"
-#include "service/projects/sqlite_values.h"
 #include "service/storage/database.h"
+#include "service/storage/sqlite_rows.h"
 
 namespace tavrel::service {
 namespace {
@@ -14,8 +14,8 @@ constexpr const char* matching =
     "AND (?3 = '' OR instr(lower(type || ' ' || payload), lower(?3)) > 0)";
 
 void bindQuery(SQLite::Statement& statement, const HistoryQuery& query) {
-  bindOptional(statement, 1, query.projectId);
-  bindOptional(statement, 2, query.actorId);
+  bindValue(statement, 1, query.projectId);
+  bindValue(statement, 2, query.actorId);
   statement.bind(3, query.text);
 }
 

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "service/projects/project_store.h"
-#include "service/projects/sqlite_values.h"
 #include "service/storage/database.h"
+#include "service/storage/sqlite_rows.h"
 
 namespace tavrel::service {
 namespace {
@@ -131,8 +131,8 @@ class SqliteProjectStore final : public ProjectStore {
       insert.bind(4, project.workspaceCategory);
       insert.bind(5, project.status);
       insert.bind(6, project.ownerId);
-      bindOptional(insert, 7, project.parentProjectId);
-      bindOptional(insert, 8, project.deadlineAt);
+      bindValue(insert, 7, project.parentProjectId);
+      bindValue(insert, 8, project.deadlineAt);
       insert.bind(9, project.details.dump());
       insert.bind(10, project.createdAt);
       insert.bind(11, project.updatedAt);
@@ -167,7 +167,7 @@ class SqliteProjectStore final : public ProjectStore {
                   "AND (?6 = '' OR p.status = ?6) ORDER BY " +
                   orderClause(filter.order) + " LIMIT ?7");
       query.bind(1, accountId);
-      bindOptional(query, 2, filter.parentId);
+      bindValue(query, 2, filter.parentId);
       query.bind(3, filter.topLevelOnly && !filter.parentId ? 1 : 0);
       query.bind(4, filter.text);
       query.bind(5, filter.category);
@@ -192,7 +192,7 @@ class SqliteProjectStore final : public ProjectStore {
       change.bind(2, project.description);
       change.bind(3, project.workspaceCategory);
       change.bind(4, project.status);
-      bindOptional(change, 5, project.deadlineAt);
+      bindValue(change, 5, project.deadlineAt);
       change.bind(6, project.details.dump());
       change.bind(7, project.updatedAt);
       change.bind(8, project.id);
@@ -227,7 +227,7 @@ class SqliteProjectStore final : public ProjectStore {
     database.run([&](SQLite::Database& db) {
       SQLite::Statement change(
           db, "UPDATE projects SET parent_project_id = ?, updated_at = ? WHERE id = ?");
-      bindOptional(change, 1, parentId);
+      bindValue(change, 1, parentId);
       change.bind(2, nowText());
       change.bind(3, id);
       change.exec();

@@ -4,6 +4,7 @@
 
 #include "service/storage/accounts.h"
 #include "service/storage/database.h"
+#include "service/storage/sqlite_rows.h"
 
 namespace tavrel::service {
 namespace {
@@ -22,22 +23,20 @@ Account readAccount(SQLite::Statement& row) {
   account.locked = row.getColumn(5).getInt() != 0;
   account.isAdmin = row.getColumn(6).getInt() != 0;
   account.forceChangePassword = row.getColumn(7).getInt() != 0;
-  account.settings = nlohmann::json::parse(row.getColumn(8).getString(), nullptr, false);
+  account.settings = jsonColumn(row.getColumn(8), nlohmann::json::object());
   if (!account.settings.is_object()) account.settings = nlohmann::json::object();
   account.avatarFile = row.getColumn(9).getString();
   account.createdAt = row.getColumn(10).getString();
-  if (!row.getColumn(11).isNull()) account.deletedAt = row.getColumn(11).getString();
+  account.deletedAt = optionalColumn(row.getColumn(11));
   return account;
 }
 
 std::optional<Account> findOne(Database& database, const std::string& where,
                                const std::string& value) {
-  return database.run([&](SQLite::Database& db) -> std::optional<Account> {
-    SQLite::Statement query(
-        db, std::string("SELECT ") + accountColumns + " FROM accounts WHERE " + where + " = ?");
-    query.bind(1, value);
-    if (!query.executeStep()) return std::nullopt;
-    return readAccount(query);
+  return database.run([&](SQLite::Database& db) {
+    return readRow(
+        db, std::string("SELECT ") + accountColumns + " FROM accounts WHERE " + where + " = ?",
+        readAccount, value);
   });
 }
 
@@ -81,45 +80,26 @@ class SqliteAccountStore final : public AccountStore {
   }
 
   void erase(const std::string& id) override {
-    database.run([&](SQLite::Database& db) {
-      SQLite::Statement remove(db, "DELETE FROM accounts WHERE id = ?");
-      remove.bind(1, id);
-      remove.exec();
-    });
+    database.run(
+        [&](SQLite::Database& db) { execute(db, "DELETE FROM accounts WHERE id = ?", id); });
   }
 
   std::vector<Account> search(const std::string& text, int limit) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement query(
-          db, std::string("SELECT ") + accountColumns +
-                  " FROM accounts WHERE deleted_at IS NULL AND (instr(lower(name), lower(?1)) > 0 "
-                  "OR instr(lower(email), lower(?1)) > 0) ORDER BY name LIMIT ?2");
-      query.bind(1, text);
-      query.bind(2, limit);
-      std::vector<Account> found;
-      while (query.executeStep()) found.push_back(readAccount(query));
-      return found;
+      return readRows(db,
+                      std::string("SELECT ") + accountColumns +
+                          " FROM accounts WHERE deleted_at IS NULL AND (instr(lower(name), "
+                          "lower(?1)) > 0 OR instr(lower(email), lower(?1)) > 0) ORDER BY name "
+                          "LIMIT ?2",
+                      readAccount, text, limit);
     });
   }
 
  private:
   static void bindAll(SQLite::Statement& statement, const Account& account) {
-    statement.bind(1, account.id);
-    statement.bind(2, account.email);
-    statement.bind(3, account.name);
-    statement.bind(4, account.passwordHash);
-    statement.bind(5, account.enabled ? 1 : 0);
-    statement.bind(6, account.locked ? 1 : 0);
-    statement.bind(7, account.isAdmin ? 1 : 0);
-    statement.bind(8, account.forceChangePassword ? 1 : 0);
-    statement.bind(9, account.settings.dump());
-    statement.bind(10, account.avatarFile);
-    statement.bind(11, account.createdAt);
-    if (account.deletedAt) {
-      statement.bind(12, *account.deletedAt);
-    } else {
-      statement.bind(12);
-    }
+    bindValues(statement, account.id, account.email, account.name, account.passwordHash,
+               account.enabled, account.locked, account.isAdmin, account.forceChangePassword,
+               account.settings.dump(), account.avatarFile, account.createdAt, account.deletedAt);
   }
 
   Database& database;
@@ -131,37 +111,34 @@ class SqliteRefreshTokenStore final : public RefreshTokenStore {
 
   void add(const std::string& tokenHash, const RefreshToken& token) override {
     database.run([&](SQLite::Database& db) {
-      SQLite::Statement insert(db,
-                               "INSERT INTO refresh_tokens (token_hash, account_id, family_id, "
-                               "expires_at) VALUES (?, ?, ?, ?)");
-      insert.bind(1, tokenHash);
-      insert.bind(2, token.accountId);
-      insert.bind(3, token.familyId);
-      insert.bind(4, token.expiresAt);
-      insert.exec();
+      execute(db,
+              "INSERT INTO refresh_tokens (token_hash, account_id, family_id, expires_at) "
+              "VALUES (?, ?, ?, ?)",
+              tokenHash, token.accountId, token.familyId, token.expiresAt);
     });
   }
 
   std::optional<RefreshToken> find(const std::string& tokenHash) override {
-    return database.run([&](SQLite::Database& db) -> std::optional<RefreshToken> {
-      SQLite::Statement query(db,
-                              "SELECT account_id, family_id, expires_at, used_at IS NOT NULL, "
-                              "revoked_at IS NOT NULL FROM refresh_tokens WHERE token_hash = ?");
-      query.bind(1, tokenHash);
-      if (!query.executeStep()) return std::nullopt;
-      return RefreshToken{query.getColumn(0).getString(), query.getColumn(1).getString(),
-                          query.getColumn(2).getString(), query.getColumn(3).getInt() != 0,
-                          query.getColumn(4).getInt() != 0};
+    return database.run([&](SQLite::Database& db) {
+      return readRow(
+          db,
+          "SELECT account_id, family_id, expires_at, used_at IS NOT NULL, revoked_at IS NOT NULL "
+          "FROM refresh_tokens WHERE token_hash = ?",
+          [](SQLite::Statement& row) {
+            return RefreshToken{row.getColumn(0).getString(), row.getColumn(1).getString(),
+                                row.getColumn(2).getString(), row.getColumn(3).getInt() != 0,
+                                row.getColumn(4).getInt() != 0};
+          },
+          tokenHash);
     });
   }
 
   bool markUsed(const std::string& tokenHash) override {
     return database.run([&](SQLite::Database& db) {
-      SQLite::Statement change(
-          db, "UPDATE refresh_tokens SET used_at = ? WHERE token_hash = ? AND used_at IS NULL");
-      change.bind(1, nowText());
-      change.bind(2, tokenHash);
-      return change.exec() == 1;
+      return execute(db,
+                     "UPDATE refresh_tokens SET used_at = ? WHERE token_hash = ? AND used_at IS "
+                     "NULL",
+                     nowText(), tokenHash) == 1;
     });
   }
 
@@ -182,11 +159,10 @@ class SqliteRefreshTokenStore final : public RefreshTokenStore {
  private:
   void revoke(const std::string& column, const std::string& value) {
     database.run([&](SQLite::Database& db) {
-      SQLite::Statement change(db, "UPDATE refresh_tokens SET revoked_at = ? WHERE " + column +
-                                       " = ? AND revoked_at IS NULL");
-      change.bind(1, nowText());
-      change.bind(2, value);
-      change.exec();
+      execute(db,
+              "UPDATE refresh_tokens SET revoked_at = ? WHERE " + column +
+                  " = ? AND revoked_at IS NULL",
+              nowText(), value);
     });
   }
 
