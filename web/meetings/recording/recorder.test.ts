@@ -265,8 +265,20 @@ describe("start", () => {
     await started;
     expect(seen!.aborted).toBe(true);
     expect(setup.recorder.snapshot).toMatchObject({ state: "done", error: null });
-    expect(setup.world.ports.openConnection).toBeDefined();
+    expect(setup.world.connectionCount()).toBe(0);
     expect(setup.world.audio().torndown).toBe(true);
+  });
+
+  // Proves the creation form's stream is offered to the first start only.
+  it("offers the initial stream to one start only", async () => {
+    const stream = { id: "form-stream" } as unknown as MediaStream;
+    const setup = await reach("recording", { initialAudioStream: stream });
+    expect(setup.world.audio().options.initialStream).toBe(stream);
+    setup.world.connection().serverSends({ type: "superseded" });
+    setup.recorder.setOptions({ projectId: "p1", initialAudioStream: stream });
+    void setup.recorder.start();
+    await settle();
+    expect(setup.world.audio().options.initialStream).toBeNull();
   });
 
   it("ignores a second start while one runs", async () => {

@@ -87,7 +87,6 @@ export class Recorder {
   private paused = false;
   private leaving = false;
   private resumeTrace = false;
-  private readyPaused = false;
 
   private audio: AudioSession | null = null;
   private connection: OwnerConnection | null = null;
@@ -98,7 +97,8 @@ export class Recorder {
   private clientId = "";
   private attemptId = "";
   private reportResumed = false;
-  private client: ClientDescription | null = null;
+  private client: Promise<ClientDescription> | null = null;
+  private usedInitialStream: MediaStream | null = null;
   private sourceGeneration: string | null = null;
   private elapsedTimer: ReturnType<typeof setInterval> | null = null;
 
@@ -148,7 +148,6 @@ export class Recorder {
     this.stopRequested = false;
     this.paused = false;
     this.resumeTrace = false;
-    this.readyPaused = false;
     this.sourceGeneration = null;
     this.attemptId = randomId();
     this.reportResumed = startOptions.resumed === true;
@@ -160,18 +159,20 @@ export class Recorder {
       elapsedSeconds: this.clock.seconds(),
     });
     this.clientId = chooseClientId(this.resumeRecordingId, startOptions.takeover === true);
-    void this.ports.backend
-      .describeClient()
-      .then((client) => (this.client = client))
-      .catch(() => undefined);
+    this.client = this.ports.backend.describeClient().catch(() => ({
+      type: "web" as const,
+      platform: "",
+      frontend_version: buildSettings.clientVersion,
+    }));
 
     const checkCancelled = () => {
       if (controller.signal.aborted) throw new StartCancelled();
     };
     try {
-      const initialStream = options.initialAudioStream ?? null;
-      // The form's stream is offered to this start only.
-      this.options = { ...this.options, initialAudioStream: null };
+      // The creation form's stream serves one start only; later starts open their own.
+      const offered = options.initialAudioStream ?? null;
+      const initialStream = offered === this.usedInitialStream ? null : offered;
+      this.usedInitialStream = offered;
       const audio = await this.ports.openAudio({
         mode: options.audioSourceMode ?? recorderDefaults.audioSourceMode,
         inputDeviceId: options.audioInputDeviceId,
@@ -435,7 +436,6 @@ export class Recorder {
     const liveSessionId = ready.live_session_id;
     if (typeof liveSessionId === "string") this.liveSessionId = liveSessionId;
     this.resumeTrace = ready.resume_trace === true;
-    this.readyPaused = ready.paused === true;
     if (this.recordingId !== null) {
       rememberLiveSession(this.recordingId, this.liveSessionId, this.clientId);
     }
@@ -654,23 +654,22 @@ export class Recorder {
     });
   }
 
+  /** Sends a capture-session report once the client description is gathered. */
   private report(event: CaptureSessionEvent): void {
     const recordingId = this.recordingId ?? this.resumeRecordingId;
-    if (recordingId === null) return;
-    const body = captureSessionBody(
-      {
-        attemptId: this.attemptId,
-        resumed: this.reportResumed,
-        client: this.client ?? {
-          type: "web",
-          platform: "",
-          frontend_version: buildSettings.clientVersion,
-        },
-        audio: this.audio?.describe() ?? null,
-      },
-      event,
+    const client = this.client;
+    if (recordingId === null || client === null) return;
+    const context = {
+      attemptId: this.attemptId,
+      resumed: this.reportResumed,
+      audio: this.audio?.describe() ?? null,
+    };
+    void client.then((description) =>
+      this.ports.backend.reportCaptureSession(
+        recordingId,
+        captureSessionBody({ ...context, client: description }, event),
+      ),
     );
-    this.ports.backend.reportCaptureSession(recordingId, body);
   }
 
   private logStep(step: string, error?: unknown): void {

@@ -255,6 +255,8 @@ export type FakeWorld = {
   ports: RecorderPorts;
   audio(): FakeAudioSession;
   connection(): FakeConnection;
+  /** How many sockets the recorder opened. */
+  connectionCount(): number;
   /** Capture-session reports: recording id and body. */
   reports: Array<{ id: string; body: Record<string, unknown> }>;
   traces: Array<{ id: string; batch: CaptureTraceBatch }>;
@@ -273,6 +275,7 @@ export function fakeWorld(): FakeWorld {
   const world: FakeWorld = {
     audio: () => audios[audios.length - 1]!,
     connection: () => connections[connections.length - 1]!,
+    connectionCount: () => connections.length,
     reports: [],
     traces: [],
     openAudio: async (options) => new FakeAudioSession(options),
