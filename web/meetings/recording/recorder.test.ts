@@ -281,6 +281,20 @@ describe("start", () => {
     expect(setup.world.audio().options.initialStream).toBeNull();
   });
 
+  // Proves where the trace goes: the resumed recording before the ready frame, then the confirmed one.
+  it.each<[string, string | null, string[]]>([
+    ["a resume", "rec-0", ["rec-0", "rec-1"]],
+    ["a fresh start", null, ["rec-1"]],
+  ])("addresses the capture trace of %s", async (_name, resumeRecordingId, targets) => {
+    const setup = await reach("recording", { resumeRecordingId });
+    await settle();
+    const sentTo = [...new Set(setup.world.traces.map((trace) => trace.id))];
+    expect(sentTo).toEqual(targets);
+    const steps = setup.world.traces.flatMap((trace) => trace.batch.steps);
+    expect(steps.every((step) => /^\d{4}_\d\d_\d\d \d\d:\d\d:\d\d - /.test(step))).toBe(true);
+    expect(steps.some((step) => step.endsWith(" - Bắt đầu truyền âm thanh"))).toBe(true);
+  });
+
   it("ignores a second start while one runs", async () => {
     const setup = await reach("connecting");
     const first = setup.world.connection();
