@@ -18,12 +18,15 @@ export function resampleTo16k(block: Float32Array, inputRate: number): Float32Ar
   const ratio = inputRate / audioDefaults.targetRate;
   const n = block.length;
   const output = new Float32Array(Math.floor(n / ratio));
+  // Box i spans floor(i × ratio) up to floor((i + 1) × ratio), at least one sample, within the block.
+  let start = 0;
   for (let i = 0; i < output.length; i += 1) {
-    const start = Math.floor(i * ratio);
-    const end = Math.min(n, Math.max(start + 1, Math.floor((i + 1) * ratio)));
+    const next = Math.floor((i + 1) * ratio);
+    const end = Math.min(n, Math.max(start + 1, next));
     let sum = 0;
     for (let j = start; j < end; j += 1) sum += block[j]!;
     output[i] = sum / (end - start);
+    start = next;
   }
   return output;
 }
