@@ -1,0 +1,57 @@
+// Lets a browser context's speech-server sockets for the build's stream origin reach the running
+// service, and keeps what went over them for the test to check. Needs Node's WebSocket
+// (`--experimental-websocket` on Node 20).
+
+/** Node's WebSocket refuses to send the close codes a browser may use; those close plainly. */
+function closeQuietly(socket, code, reason) {
+  try {
+    socket.close(code, reason);
+  } catch {
+    socket.close();
+  }
+}
+
+/**
+ * Bridges every socket the pages open under `buildStreamOrigin` (the http(s) stream origin the
+ * site was built with) to the same path on `service`. Resolves to the list of bridged sockets,
+ * each { url, sent: [{ at, data }], received: [{ at, data }], closed: { code, reason } | null },
+ * where `data` is a string for text frames and a Buffer for binary ones.
+ */
+export async function routeStreamToService(context, buildStreamOrigin, service) {
+  const pageOrigin = buildStreamOrigin.replace(/^http/, "ws").replace(/\/+$/, "");
+  const sockets = [];
+  await context.routeWebSocket(
+    (url) => url.href.startsWith(`${pageOrigin}/`),
+    (route) => {
+      const record = { url: route.url(), sent: [], received: [], closed: null };
+      sockets.push(record);
+      const server = new WebSocket(service.streamOrigin + route.url().slice(pageOrigin.length));
+      server.binaryType = "arraybuffer";
+      const waiting = [];
+      server.onopen = () => waiting.splice(0).forEach((data) => server.send(data));
+      server.onmessage = (event) => {
+        const data = typeof event.data === "string" ? event.data : Buffer.from(event.data);
+        record.received.push({ at: Date.now(), data });
+        route.send(data);
+      };
+      server.onclose = (event) => {
+        record.closed = { code: event.code, reason: event.reason };
+        route.close({ code: event.code, reason: event.reason });
+      };
+      route.onMessage((data) => {
+        record.sent.push({ at: Date.now(), data });
+        if (server.readyState === WebSocket.OPEN) server.send(data);
+        else waiting.push(data);
+      });
+      route.onClose((code, reason) => closeQuietly(server, code, reason));
+    },
+  );
+  return sockets;
+}
+
+/** The text frames of a bridged socket in one direction, parsed. */
+export function jsonFrames(messages) {
+  return messages
+    .filter(({ data }) => typeof data === "string")
+    .map(({ data }) => JSON.parse(data));
+}

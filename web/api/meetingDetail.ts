@@ -1,0 +1,111 @@
+// Backend calls of the meeting page: the meeting with its transcript and notes in one read, and
+// notes added over REST when no live socket can carry them.
+import type { MeetingRow } from "./recordings";
+import { rest } from "./rest";
+
+/** The meeting record fields the meeting page reads besides those of a list row. */
+export type Meeting = MeetingRow & {
+  project_id: string;
+  name: string;
+  status: string;
+  live_operator_id?: string | null;
+  live_owner_session_id?: string | null;
+  audio_source_mode?: string | null;
+  speaker_labels?: Record<string, string> | null;
+  error_message?: string | null;
+  auto_finalized_reason?: string | null;
+};
+
+/** A stored transcript row; `sequence` counts from 0 in order of speech. */
+export type StoredSegment = {
+  id: string;
+  sequence: number;
+  recording_id?: string;
+  speaker: string;
+  text: string;
+  start: number;
+  end: number;
+  translation_text?: string | null;
+  translation_language?: string | null;
+  is_important?: boolean;
+  is_final?: boolean;
+  created_at?: string;
+};
+
+/** A meeting note. */
+export type MeetingNote = {
+  id: string;
+  content: string;
+  elapsed_seconds: number | null;
+  created_at: string;
+  created_by: string;
+  author_name?: string | null;
+};
+
+/** What the page loads first. */
+export type MeetingDetail = {
+  recording: Meeting;
+  transcript: StoredSegment[];
+  notes: MeetingNote[];
+};
+
+const recordingPath = (recordingId: string, rest = "") =>
+  `/api/v1/recordings/${encodeURIComponent(recordingId)}${rest}`;
+
+function listOf<T>(value: unknown): T[] {
+  return Array.isArray(value) ? (value as T[]) : [];
+}
+
+/** The meeting with its whole stored transcript and its notes. */
+export async function fetchMeetingDetail(recordingId: string): Promise<MeetingDetail> {
+  const reply = await rest.get<Record<string, unknown>>(recordingPath(recordingId, "/detail"), {
+    params: { transcript: "all" },
+  });
+  return {
+    recording: reply.data.recording as Meeting,
+    transcript: listOf<StoredSegment>(reply.data.transcript),
+    notes: listOf<MeetingNote>(reply.data.notes),
+  };
+}
+
+/** Adds a note at `elapsedSeconds` into the meeting. */
+export async function addMeetingNote(
+  recordingId: string,
+  content: string,
+  elapsedSeconds: number | null,
+): Promise<MeetingNote> {
+  const reply = await rest.post<MeetingNote>(recordingPath(recordingId, "/notes"), {
+    content,
+    elapsed_seconds: elapsedSeconds,
+  });
+  return reply.data;
+}
+
+/** The audio and language set-up a meeting starts with. */
+export type AudioSettings = {
+  audio_source_mode: string;
+  audio_input_device_id?: string | null;
+  speech_languages: string[];
+  enable_translation: boolean;
+  translation_mode: string;
+};
+
+/** Saves the set-up a meeting is about to start with; resolves to the updated meeting. */
+export async function saveAudioSettings(
+  recordingId: string,
+  settings: AudioSettings,
+  signal: AbortSignal,
+): Promise<Meeting> {
+  const reply = await rest.patch<Meeting>(recordingPath(recordingId, "/audio-settings"), settings, {
+    signal,
+    timeout: 30_000,
+  });
+  return reply.data;
+}
+
+/** The meeting's notes. */
+export async function fetchMeetingNotes(recordingId: string): Promise<MeetingNote[]> {
+  const reply = await rest.get(recordingPath(recordingId, "/notes"));
+  const body = reply.data as { items?: unknown } | unknown[];
+  return listOf<MeetingNote>(Array.isArray(body) ? body : body?.items);
+}

@@ -1,0 +1,45 @@
+// The meeting's transcript: stored rows, then the live rows the stored ones do not hold yet.
+import type { StoredSegment } from "@/api/meetingDetail";
+import type { LiveRow } from "../stream/transcriptRows";
+import { rowTime } from "../stream/rowDisplay";
+import type { MeetingTexts } from "./texts";
+
+/** One row to show, stored or live. */
+export type TranscriptRow = StoredSegment | LiveRow;
+
+function isFinalRow(row: TranscriptRow): boolean {
+  return "isFinal" in row ? row.isFinal : row.is_final !== false;
+}
+
+/** The rows in order, newest last; a partial row reads as being spoken. */
+export function TranscriptList({
+  rows,
+  speakerLabels,
+  texts,
+}: {
+  rows: TranscriptRow[];
+  speakerLabels: Record<string, string>;
+  texts: MeetingTexts;
+}) {
+  if (rows.length === 0) return <p className="text-muted">{texts.noTranscript}</p>;
+  return (
+    <ol className="flex flex-col gap-3" aria-label={texts.transcript}>
+      {rows.map((row) => {
+        const final = isFinalRow(row);
+        return (
+          <li
+            key={`${row.sequence}:${row.id}`}
+            data-final={final ? "true" : "false"}
+            className={final ? "" : "text-muted italic"}
+          >
+            <p className="text-caption text-muted">
+              <span className="font-medium">{speakerLabels[row.speaker] ?? row.speaker}</span>{" "}
+              {final ? rowTime(row.start, row.end) : texts.speaking}
+            </p>
+            <p>{row.text}</p>
+          </li>
+        );
+      })}
+    </ol>
+  );
+}

@@ -1,0 +1,137 @@
+// Texts of the meeting page.
+import type { TextTable } from "@/i18n";
+
+/** The session's and meeting's states the page names. */
+export type MeetingStateLabel =
+  | "connecting"
+  | "recording"
+  | "processing_audio"
+  | "transcribing"
+  | "paused"
+  | "finalizing"
+  | "done"
+  | "other";
+
+/** The texts of one language. */
+export type MeetingTexts = {
+  states: Record<MeetingStateLabel, string>;
+  loading: string;
+  loadFailed: string;
+  start: string;
+  pause: string;
+  resume: string;
+  end: string;
+  transcript: string;
+  noTranscript: string;
+  speaking: string;
+  notes: string;
+  notePlaceholder: string;
+  addNote: string;
+  noteFailed: string;
+  noNotes: string;
+  startFailed: string;
+  elapsed: string;
+};
+
+/** The meeting page's texts by language. */
+export const meetingTexts: TextTable<MeetingTexts> = {
+  en: {
+    states: {
+      connecting: "Connecting",
+      recording: "In meeting",
+      processing_audio: "Processing audio",
+      transcribing: "Transcribing audio",
+      paused: "Paused",
+      finalizing: "Saving",
+      done: "Completed",
+      other: "Meeting Detail",
+    },
+    loading: "Loading meeting…",
+    loadFailed: "Could not load meeting detail.",
+    start: "Start",
+    pause: "Pause",
+    resume: "Resume",
+    end: "End meeting",
+    transcript: "Transcript",
+    noTranscript: "No transcript yet.",
+    speaking: "Speaking…",
+    notes: "Notes",
+    notePlaceholder: "Write a note",
+    addNote: "Add note",
+    noteFailed: "Could not add the note.",
+    noNotes: "No notes yet.",
+    startFailed: "Could not start meeting.",
+    elapsed: "Elapsed time",
+  },
+  ja: {
+    states: {
+      connecting: "接続中",
+      recording: "会議中",
+      processing_audio: "音声を処理中",
+      transcribing: "文字起こし中",
+      paused: "一時停止中",
+      finalizing: "保存中",
+      done: "完了",
+      other: "会議の詳細",
+    },
+    loading: "会議を読み込んでいます…",
+    loadFailed: "会議の詳細を読み込めませんでした。",
+    start: "開始",
+    pause: "一時停止",
+    resume: "再開",
+    end: "会議を終了",
+    transcript: "文字起こし",
+    noTranscript: "まだ文字起こしはありません。",
+    speaking: "発話中…",
+    notes: "メモ",
+    notePlaceholder: "メモを入力",
+    addNote: "メモを追加",
+    noteFailed: "メモを追加できませんでした。",
+    noNotes: "まだメモはありません。",
+    startFailed: "会議を開始できませんでした。",
+    elapsed: "経過時間",
+  },
+  vi: {
+    states: {
+      connecting: "Đang kết nối",
+      recording: "Đang họp",
+      processing_audio: "Đang xử lý âm thanh",
+      transcribing: "Đang chuyển thành văn bản",
+      paused: "Đã tạm dừng",
+      finalizing: "Đang lưu",
+      done: "Đã hoàn tất",
+      other: "Chi tiết cuộc họp",
+    },
+    loading: "Đang tải cuộc họp…",
+    loadFailed: "Không thể tải chi tiết cuộc họp.",
+    start: "Bắt đầu",
+    pause: "Tạm dừng",
+    resume: "Tiếp tục",
+    end: "Kết thúc cuộc họp",
+    transcript: "Bản ghi",
+    noTranscript: "Chưa có bản ghi.",
+    speaking: "Đang nói…",
+    notes: "Ghi chú",
+    notePlaceholder: "Viết ghi chú",
+    addNote: "Thêm ghi chú",
+    noteFailed: "Không thể thêm ghi chú.",
+    noNotes: "Chưa có ghi chú.",
+    startFailed: "Không thể bắt đầu cuộc họp.",
+    elapsed: "Thời gian đã trôi qua",
+  },
+};
+
+/** The label key of a session state, or of the meeting's status when no session runs. */
+export function stateLabel(state: string): MeetingStateLabel {
+  if (state === "uploading") return "recording";
+  const known: readonly string[] = [
+    "connecting",
+    "recording",
+    "processing_audio",
+    "transcribing",
+    "paused",
+    "finalizing",
+    "done",
+  ];
+  return known.includes(state) ? (state as MeetingStateLabel) : "other";
+}
