@@ -26,7 +26,10 @@ export type SocketAudioStats = { frames: number; bytes: number };
 export type AudioPathOptions = {
   capture: AudioCapture;
   gate: AudioPathGate;
-  /** Sends one binary message: signed 16-bit little-endian samples, nothing else. */
+  /**
+   * Sends one binary message: signed 16-bit little-endian samples, nothing else. The recorder
+   * disarms its audio-start watchdog here.
+   */
   send(data: ArrayBuffer): void;
   /** Duration of one frame; 60 ms unless given. */
   chunkIntervalMs?: number;
@@ -106,7 +109,6 @@ export class AudioPath {
 
   /** Moves the path to another capture: new processor, empty queue, next callback skipped. */
   switchCapture(capture: AudioCapture): void {
-    this.disconnect();
     this.capture = capture;
     this.replaceProcessor();
     this.sourceChanged();

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { installFakeMedia } from "./testing/fakeMedia";
 import { readCaptureMode, storedCaptureMode } from "./captureMode";
 
 describe("capture mode", () => {
@@ -21,4 +22,17 @@ describe("capture mode", () => {
       expect(readCaptureMode(storedCaptureMode(mode), true)).toBe(mode);
     },
   );
+
+  // Proves the web view's own display capture decides when no answer is given.
+  it.each([
+    [[], "input_plus_shared"],
+    [["getDisplayMedia" as const], "input_only"],
+  ])("without %j reads mixed as %s", (without, mode) => {
+    const installed = installFakeMedia(without);
+    try {
+      expect(readCaptureMode("system_mix")).toBe(mode);
+    } finally {
+      installed.restore();
+    }
+  });
 });
