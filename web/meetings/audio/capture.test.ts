@@ -328,6 +328,21 @@ describe("replacing the microphone", () => {
     expect(capture.replacing).toBe(false);
   });
 
+  // Proves a replacement cancelled while the prompt is open fails as aborted, leaving no microphone.
+  it("fails as aborted when cancelled during the prompt", async () => {
+    const capture = await openAudioCapture({ mode: "input_only" });
+    installed.media.onUserMedia = () => pending();
+    const controller = new AbortController();
+    const replacement = failure(capture.replaceMicrophone({ signal: controller.signal }));
+    controller.abort();
+    expect(await replacement).toMatchObject({
+      name: "AbortError",
+      message: "Microphone replacement aborted: capture stopped.",
+    });
+    expect(capture.microphoneStopped).toBe(true);
+    expect(capture.replacing).toBe(false);
+  });
+
   // Proves a stopped capture or an aborted signal refuses to replace, without opening anything.
   it.each(["stopped", "aborted"])("refuses when %s", async (how) => {
     const capture = await openAudioCapture({ mode: "input_only" });

@@ -194,8 +194,14 @@ class LiveCapture implements AudioCapture {
     const generation = this.generation;
     this.replacementGeneration = generation;
     try {
-      const stream = await openMicrophone({ deviceId, signal });
-      if (this.stopped || signal?.aborted || generation !== this.generation) {
+      const overtaken = () => this.stopped || !!signal?.aborted || generation !== this.generation;
+      let stream: MediaStream;
+      try {
+        stream = await openMicrophone({ deviceId, signal });
+      } catch (error) {
+        throw overtaken() ? abortedReplacement() : error;
+      }
+      if (overtaken()) {
         stopStream(stream);
         throw abortedReplacement();
       }
