@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ClientFrame, DoneFrame, LiveTranscript, ServerFrame } from "@/api/speech";
 import { streamUrls } from "@/api/stream";
-import { OwnerSocket, type OwnerSocketOptions } from "./ownerSocket";
+import { OwnerSocket, type AudioHealth, type OwnerSocketOptions } from "./ownerSocket";
 import { FakeSocketFactory } from "./testing/fakeWebSocket";
 
 const READY = {
@@ -387,6 +387,33 @@ describe("OwnerSocket reconnect", () => {
     expect(factory.sockets).toHaveLength(1 + 3);
     expect(events.at(-1)).toEqual(["lost", "RECORDING_ERROR:501"]);
     expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it.each<[string, Partial<AudioHealth>, string[]]>([
+    [
+      "recovers an ended microphone before reconnecting",
+      { trackState: "ended" },
+      ["microphone track ended"],
+    ],
+    ["leaves a paused session's ended microphone alone", { trackState: "ended", paused: true }, []],
+    ["leaves a live microphone alone", {}, []],
+  ])("%s", async (_name, health, expected) => {
+    const recovered: string[] = [];
+    const audioHealth = (): AudioHealth => ({
+      contextState: "running",
+      trackState: "live",
+      muted: false,
+      paused: false,
+      ...health,
+    });
+    const { factory, owner } = await connected({
+      audioHealth,
+      recoverMicrophone: (reason) => recovered.push(reason),
+    });
+    factory.last.serverClose(1006);
+    await vi.advanceTimersByTimeAsync(500);
+    expect(recovered).toEqual(expected);
+    owner.close();
   });
 
   it("gives up at once when no recording was confirmed", async () => {

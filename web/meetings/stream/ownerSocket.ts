@@ -105,9 +105,10 @@ const CONNECTION_LOST = recordingError(501);
 /** A reconnect refused with this code: another tab holds the meeting. */
 const HELD_ELSEWHERE = recordingError(602);
 
+/** What the socket assumes without an `audioHealth` hook: audio flows and nothing is paused. */
 const HEALTHY: AudioHealth = {
-  contextState: "none",
-  trackState: "none",
+  contextState: "running",
+  trackState: "live",
   muted: false,
   paused: false,
 };
