@@ -1,0 +1,119 @@
+import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { MeetingPage, MeetingRow, MeetingStatusRow } from "@/api/recordings";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
+import { forgetMeetingFiltersForTesting } from "./meetingFilters";
+import { MeetingsTab } from "./MeetingsTab";
+import { workspaceTexts } from "./texts";
+import { STATUS_REFRESH_MS } from "./useProjectMeetings";
+
+// The meeting calls are recorded and answered from a small list.
+const api = vi.hoisted(() => ({
+  list: vi.fn<(projectId: string, page: number, size: number) => Promise<MeetingPage>>(),
+  statuses: vi.fn<() => Promise<MeetingStatusRow[]>>(),
+  meeting: vi.fn<(id: string) => Promise<MeetingRow>>(),
+  remove: vi.fn<(id: string) => Promise<void>>(),
+}));
+vi.mock("@/api/recordings", () => ({
+  fetchProjectMeetings: api.list,
+  fetchProjectMeetingStatuses: api.statuses,
+  fetchMeeting: api.meeting,
+  deleteMeeting: api.remove,
+}));
+
+const meetings: MeetingRow[] = [
+  { id: "m1", name: "Kick-off", status: "done", created_by: "u-ann" },
+  { id: "m2", name: "Weekly sync", status: "transcribing", created_by: "u-me" },
+];
+
+function mount(canEdit: boolean) {
+  render(
+    <LanguageProvider>
+      <MeetingsTab
+        projectId="p1"
+        members={[]}
+        viewerId="u-me"
+        canEdit={canEdit}
+        texts={workspaceTexts.en}
+      />
+    </LanguageProvider>,
+  );
+  return act(() => vi.advanceTimersByTimeAsync(0));
+}
+
+const rowNamed = (name: string) =>
+  screen.getAllByTestId("meeting-row").find((row) => row.textContent!.includes(name))!;
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "setInterval", "clearInterval"] });
+  forgetMeetingFiltersForTesting();
+  api.list.mockReset().mockResolvedValue({ items: meetings, total: meetings.length });
+  api.statuses.mockReset().mockResolvedValue([]);
+  api.meeting.mockReset();
+  api.remove.mockReset().mockResolvedValue();
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe("meetings tab", () => {
+  // Proves each row shows its status and the status filter narrows the list.
+  it("shows statuses and filters by status", async () => {
+    await mount(true);
+    expect(rowNamed("Kick-off").textContent).toContain("Completed");
+    expect(rowNamed("Weekly sync").textContent).toContain("Processing");
+    fireEvent.click(screen.getByRole("button", { name: "Filters" }));
+    fireEvent.change(screen.getByLabelText("Status"), { target: { value: "done" } });
+    expect(
+      screen.getAllByTestId("meeting-row").map((row) => row.querySelector("a")!.textContent),
+    ).toEqual(["Kick-off"]);
+  });
+
+  // Proves statuses are refreshed while a meeting is unfinished, and a meeting the list does
+  // not know yet is fetched by itself and shown.
+  it("refreshes statuses and fetches new meetings", async () => {
+    await mount(true);
+    api.statuses.mockResolvedValue([
+      { id: "m1", status: "done" },
+      { id: "m2", status: "done" },
+      { id: "m3", status: "pending" },
+    ]);
+    api.meeting.mockResolvedValue({ id: "m3", name: "Retro", status: "pending" });
+    await act(() => vi.advanceTimersByTimeAsync(STATUS_REFRESH_MS));
+    expect(api.meeting).toHaveBeenCalledWith("m3");
+    expect(rowNamed("Weekly sync").textContent).toContain("Completed");
+    expect(rowNamed("Retro").textContent).toContain("Waiting");
+  });
+
+  // Proves the change actions are offered to those who may change a meeting: everyone with
+  // the edit right, and the creator of their own meeting.
+  it.each<[boolean, string, boolean]>([
+    [true, "Kick-off", true],
+    [false, "Kick-off", false],
+    [false, "Weekly sync", true],
+  ])("edit right %s, %s: delete offered %s", async (canEdit, name, offered) => {
+    await mount(canEdit);
+    fireEvent.click(within(rowNamed(name)).getByRole("button", { name: `Actions for ${name}` }));
+    const menu = screen.getByRole("menu");
+    expect(within(menu).queryByRole("menuitem", { name: "Delete" }) !== null).toBe(offered);
+    expect(
+      within(menu).getByRole("menuitem", { name: "View anonymously" }).getAttribute("href"),
+    ).toBe(`/recordings/detail?id=${name === "Kick-off" ? "m1" : "m2"}&observe=1`);
+  });
+
+  // Proves deleting asks first, calls the delete and drops the row.
+  it("deletes a meeting after confirmation", async () => {
+    await mount(true);
+    fireEvent.click(screen.getByRole("button", { name: "Actions for Kick-off" }));
+    fireEvent.click(screen.getByRole("menuitem", { name: "Delete" }));
+    const dialog = screen.getByRole("dialog");
+    expect(dialog.textContent).toContain("Are you sure you want to delete this meeting?");
+    expect(api.remove).not.toHaveBeenCalled();
+    await act(async () => fireEvent.click(within(dialog).getByRole("button", { name: "Delete" })));
+    expect(api.remove).toHaveBeenCalledWith("m1");
+    expect(
+      screen.getAllByTestId("meeting-row").map((row) => row.querySelector("a")!.textContent),
+    ).toEqual(["Weekly sync"]);
+  });
+});
