@@ -155,6 +155,16 @@ describe("opening the microphone", () => {
       code: 532,
     });
   });
+
+  // Proves a capture cancelled before it asks opens no prompt.
+  it("asks nothing once cancelled", async () => {
+    const controller = new AbortController();
+    controller.abort();
+    await expect(openMicrophone({ signal: controller.signal })).rejects.toMatchObject({
+      name: "AbortError",
+    });
+    expect(installed.media.userMediaRequests).toHaveLength(0);
+  });
 });
 
 describe("listing audio inputs", () => {

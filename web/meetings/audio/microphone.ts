@@ -2,7 +2,7 @@
 // sure the web view really opened the device that was asked for.
 import { audioDefaults } from "./audioDefaults";
 import { CaptureError } from "./captureErrors";
-import { raceCaptureRequest } from "./captureRequest";
+import { captureCancelled, raceCaptureRequest } from "./captureRequest";
 import { mayHaveAudioInput } from "./devices";
 import { liveAudioTrack, stopStream } from "./tracks";
 
@@ -60,6 +60,8 @@ async function requestMicrophone(
 ): Promise<MediaStream> {
   const media = globalThis.navigator?.mediaDevices;
   if (typeof media?.getUserMedia !== "function") throw cannotCaptureInput();
+  // A cancelled capture never opens a permission prompt.
+  if (signal?.aborted) throw captureCancelled();
   setAudioSessionType("auto");
   try {
     return await raceCaptureRequest<MediaStream>(
