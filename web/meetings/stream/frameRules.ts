@@ -1,6 +1,7 @@
 // How the client reads the server's frames: which ones belong to the current session, what an
 // "error", a "warning" or a "done" frame means for the user.
 import type { DoneFrame, ServerFrame } from "@/api/speech";
+import { recordingError } from "../recording/errorCodes";
 
 /** The session's ids as far as they are known. */
 export type SessionIds = { recordingId: string | null; liveSessionId: string | null };
@@ -29,13 +30,9 @@ export function belongsToSession(frame: ServerFrame, ids: SessionIds): boolean {
   );
 }
 
+/** A frame's code: a positive whole number, never text. */
 function positiveCode(value: unknown): number | null {
   return typeof value === "number" && Number.isInteger(value) && value > 0 ? value : null;
-}
-
-/** "RECORDING_ERROR:<code>". */
-export function recordingError(code: number): string {
-  return `RECORDING_ERROR:${code}`;
 }
 
 /** The error an "error" frame after the handshake sets. */

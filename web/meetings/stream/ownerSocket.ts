@@ -19,10 +19,10 @@ import {
   doneConfirmsCompletion,
   errorFrameMessage,
   idText,
-  recordingError,
   unconfirmedDoneMessage,
   warningFrameMessage,
 } from "./frameRules";
+import { recordingError } from "../recording/errorCodes";
 import { HandshakeCancelled, ownerHandshake } from "./handshake";
 import { hideToken, ownerSocketPath, ownerSocketQuery, type OwnerQuery } from "./ownerUrl";
 import { DEFAULT_GRACE_SECONDS, ReconnectWindow, type AttemptOutcome } from "./reconnectWindow";
