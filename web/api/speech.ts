@@ -13,6 +13,50 @@ export type SpeechContext = {
   text?: string;
 };
 
+/** The topics a speech context can name; "Other" names none. */
+export const speechTopics = [
+  "Meeting",
+  "Online Class",
+  "Webinar",
+  "Job Interview",
+  "Customer Support",
+  "Presentation",
+  "Movie",
+  "Other",
+] as const;
+
+/** The domains a speech context can name; "Other" names none. */
+export const speechDomains = [
+  "Information Technology (IT)",
+  "Software Engineering",
+  "Artificial Intelligence (AI)",
+  "Healthcare / Medical",
+  "Finance & Banking",
+  "E-commerce",
+  "Digital Marketing",
+  "Education",
+  "Entertainment",
+  "Sports",
+  "Travel & Tourism",
+  "Food & Beverage (F&B)",
+  "Consumer Electronics",
+  "Automotive",
+  "Manufacturing",
+  "Real Estate",
+  "Legal",
+  "Other",
+] as const;
+
+export type SpeechTopic = (typeof speechTopics)[number];
+export type SpeechDomain = (typeof speechDomains)[number];
+
+/** A stored topic or domain as a form offers it: one of `list`, else "Other". */
+export function listedOrOther<T extends string>(list: readonly T[], stored: unknown): T | "Other" {
+  return typeof stored === "string" && (list as readonly string[]).includes(stored)
+    ? (stored as T)
+    : "Other";
+}
+
 /** Translation modes of a live meeting. */
 export type TranslationMode = "one_way" | "two_way";
 

@@ -1,54 +1,19 @@
 // The speech context sent with a live meeting (`stt_context`): a topic, a domain and a free note
 // that help recognition. Values outside the offered lists read back as "Other", which is never sent.
-import type { SpeechContext, SpeechContextPair } from "@/api/speech";
-
-/** The topics offered. */
-export const speechTopics = [
-  "Meeting",
-  "Online Class",
-  "Webinar",
-  "Job Interview",
-  "Customer Support",
-  "Presentation",
-  "Movie",
-  "Other",
-] as const;
-
-/** The domains offered. */
-export const speechDomains = [
-  "Information Technology (IT)",
-  "Software Engineering",
-  "Artificial Intelligence (AI)",
-  "Healthcare / Medical",
-  "Finance & Banking",
-  "E-commerce",
-  "Digital Marketing",
-  "Education",
-  "Entertainment",
-  "Sports",
-  "Travel & Tourism",
-  "Food & Beverage (F&B)",
-  "Consumer Electronics",
-  "Automotive",
-  "Manufacturing",
-  "Real Estate",
-  "Legal",
-  "Other",
-] as const;
-
-export type SpeechTopic = (typeof speechTopics)[number];
-export type SpeechDomain = (typeof speechDomains)[number];
+import {
+  listedOrOther,
+  speechDomains,
+  speechTopics,
+  type SpeechContext,
+  type SpeechContextPair,
+  type SpeechDomain,
+  type SpeechTopic,
+} from "@/api/speech";
 
 const OTHER = "Other";
 
 /** The context as the setup form holds it. */
 export type SpeechContextChoice = { topic: SpeechTopic; domain: SpeechDomain; text: string };
-
-function listed<T extends string>(list: readonly T[], value: unknown): T | typeof OTHER {
-  return typeof value === "string" && (list as readonly string[]).includes(value)
-    ? (value as T)
-    : OTHER;
-}
 
 /** The context sent for a choice: "Other" pairs and a blank note left out; null when all are. */
 export function buildSpeechContext(choice: SpeechContextChoice): SpeechContext | null {
@@ -73,8 +38,8 @@ export function readSpeechContext(stored: unknown): SpeechContextChoice {
         { value?: unknown } | undefined
     )?.value;
   return {
-    topic: listed(speechTopics, valueOf("topic")),
-    domain: listed(speechDomains, valueOf("domain")),
+    topic: listedOrOther(speechTopics, valueOf("topic")),
+    domain: listedOrOther(speechDomains, valueOf("domain")),
     text: typeof record.text === "string" ? record.text : "",
   };
 }

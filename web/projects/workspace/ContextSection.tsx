@@ -4,12 +4,8 @@
 import { useId, useState, type FormEvent } from "react";
 import { patchProject } from "@/api/projects";
 import { Button } from "@/ui/Button";
-import {
-  listedOrOther,
-  meetingContextPatch,
-  meetingDomains,
-  meetingTopics,
-} from "./settingsPatches";
+import { listedOrOther, speechDomains, speechTopics } from "@/api/speech";
+import { meetingContextPatch } from "./settingsPatches";
 import type { SettingsProps } from "./SettingsTab";
 import { SettingsSection, useSectionSave } from "./SettingsSection";
 
@@ -20,11 +16,11 @@ const controlClass =
 export function ContextSection({ project, rights, texts }: SettingsProps) {
   const record = project.record!;
   const ids = { topic: useId(), domain: useId(), note: useId() };
-  const [topic, setTopic] = useState(() =>
-    listedOrOther(meetingTopics, record.meetingContext.topic),
+  const [topic, setTopic] = useState<string>(() =>
+    listedOrOther(speechTopics, record.meetingContext.topic),
   );
-  const [domain, setDomain] = useState(() =>
-    listedOrOther(meetingDomains, record.meetingContext.domain),
+  const [domain, setDomain] = useState<string>(() =>
+    listedOrOther(speechDomains, record.meetingContext.domain),
   );
   const [note, setNote] = useState(record.meetingContext.note ?? "");
   const save = useSectionSave();
@@ -74,8 +70,8 @@ export function ContextSection({ project, rights, texts }: SettingsProps) {
       <form onSubmit={submit}>
         <fieldset disabled={!rights.editContent} className="flex flex-col gap-4">
           <div className="grid gap-4 sm:grid-cols-2">
-            {select(ids.topic, texts.topic, topic, meetingTopics, setTopic)}
-            {select(ids.domain, texts.domain, domain, meetingDomains, setDomain)}
+            {select(ids.topic, texts.topic, topic, speechTopics, setTopic)}
+            {select(ids.domain, texts.domain, domain, speechDomains, setDomain)}
           </div>
           <div className="space-y-1.5">
             <label htmlFor={ids.note} className="block font-medium">

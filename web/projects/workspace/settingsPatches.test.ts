@@ -1,10 +1,9 @@
 import { describe, expect, it } from "vitest";
+import { listedOrOther, speechTopics } from "@/api/speech";
 import { notificationKeys } from "./projectRecord";
 import {
   deadlineDate,
-  listedOrOther,
   meetingContextPatch,
-  meetingTopics,
   notificationsPatch,
   overviewPatch,
   type OverviewForm,
@@ -77,7 +76,7 @@ describe("meetingContextPatch", () => {
     ["Podcast", "Other"],
     [null, "Other"],
   ])("stored topic %s is shown as %s", (stored, shown) => {
-    expect(listedOrOther(meetingTopics, stored)).toBe(shown);
+    expect(listedOrOther(speechTopics, stored)).toBe(shown);
   });
 });
 

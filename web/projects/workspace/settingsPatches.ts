@@ -2,45 +2,6 @@
 import type { ProjectPatch } from "@/api/projects";
 import { notificationKeys, type NotificationKey } from "./projectRecord";
 
-/** The meeting topics a default context can name; "Other" stores none. */
-export const meetingTopics = [
-  "Meeting",
-  "Online Class",
-  "Webinar",
-  "Job Interview",
-  "Customer Support",
-  "Presentation",
-  "Movie",
-  "Other",
-] as const;
-
-/** The subject domains a default context can name; "Other" stores none. */
-export const meetingDomains = [
-  "Information Technology (IT)",
-  "Software Engineering",
-  "Artificial Intelligence (AI)",
-  "Healthcare / Medical",
-  "Finance & Banking",
-  "E-commerce",
-  "Digital Marketing",
-  "Education",
-  "Entertainment",
-  "Sports",
-  "Travel & Tourism",
-  "Food & Beverage (F&B)",
-  "Consumer Electronics",
-  "Automotive",
-  "Manufacturing",
-  "Real Estate",
-  "Legal",
-  "Other",
-] as const;
-
-/** A stored topic or domain as the form shows it: one of `list`, else "Other". */
-export function listedOrOther(list: readonly string[], stored: string | null): string {
-  return stored !== null && list.includes(stored) ? stored : "Other";
-}
-
 /** The overview form's values. */
 export type OverviewForm = {
   name: string;
