@@ -108,6 +108,8 @@ struct Service::Parts {
         projects(sqliteProjectStore(database)),
         projectHistory(sqliteProjectHistory(database)),
         recordings(sqliteRecordingStore(database)),
+        participants(sqliteParticipantStore(database)),
+        summaryTemplates(sqliteSummaryTemplateStore(database)),
         context{dataFolder,
                 database,
                 *accounts,
@@ -118,7 +120,9 @@ struct Service::Parts {
                 *notifications,
                 *projects,
                 *projectHistory,
-                *recordings},
+                *recordings,
+                *participants,
+                *summaryTemplates},
         router([this](const std::string& token) { return accountForToken(context, token); },
                CorsPolicy{{"tavrel://app"}, true}) {
     // Lets `make run` and tests tell this service from anything else on the port.
@@ -132,7 +136,7 @@ struct Service::Parts {
     addProjectRoutes(router, context);
     addHistoryRoutes(router, context);
     addNotificationRoutes(router, context);
-    addSummaryTemplateRoutes(router);
+    addSummaryTemplateRoutes(router, context);
   }
 
   std::filesystem::path dataFolder;
@@ -145,6 +149,8 @@ struct Service::Parts {
   std::unique_ptr<ProjectStore> projects;
   std::unique_ptr<ProjectHistory> projectHistory;
   std::unique_ptr<RecordingStore> recordings;
+  std::unique_ptr<ParticipantStore> participants;
+  std::unique_ptr<SummaryTemplateStore> summaryTemplates;
   ServiceContext context;
   ApiRouter router;
   recognition::RecognitionPool recognitionPool;

@@ -1,5 +1,6 @@
 #include "service/api/call.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/text.h"
@@ -57,6 +58,18 @@ std::string requireText(const json& body, std::string_view field) {
   const auto value = optionalText(body, field);
   if (!value || value->empty()) throw invalidField(field, std::string(field) + " is required");
   return *value;
+}
+
+std::string requireTextUpTo(const json& body, std::string_view field, std::size_t most) {
+  std::string value = requireText(body, field);
+  const auto characters = std::count_if(value.begin(), value.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  if (static_cast<std::size_t>(characters) > most) {
+    throw invalidField(field,
+                       std::string(field) + " has at most " + std::to_string(most) + " characters");
+  }
+  return value;
 }
 
 std::optional<std::string> optionalText(const json& body, std::string_view field) {

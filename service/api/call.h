@@ -70,6 +70,9 @@ struct Reply {
 
 /// A required text field of `body`, trimmed; 422 when missing, not text, or empty.
 std::string requireText(const json& body, std::string_view field);
+/// As requireText, and 422 when it is longer than `most` characters (not bytes: what the user
+/// typed is counted).
+std::string requireTextUpTo(const json& body, std::string_view field, std::size_t most);
 /// An optional text field; nullopt when absent or null, 422 when not text.
 std::optional<std::string> optionalText(const json& body, std::string_view field);
 

@@ -7,12 +7,14 @@
 #include "service/auth/login_throttle.h"
 #include "service/auth/passwords.h"
 #include "service/auth/tokens.h"
+#include "service/meetings/participant_store.h"
 #include "service/meetings/recording_store.h"
 #include "service/projects/notification_store.h"
 #include "service/projects/project_history.h"
 #include "service/projects/project_store.h"
 #include "service/storage/accounts.h"
 #include "service/storage/database.h"
+#include "service/storage/summary_templates.h"
 
 namespace tavrel::service {
 
@@ -34,6 +36,10 @@ struct ServiceContext {
   ProjectHistory& projectHistory;
   /// Meetings, their transcripts, notes and documents.
   RecordingStore& recordings;
+  /// The guests of meetings' share links.
+  ParticipantStore& participants;
+  /// Users' own summary templates.
+  SummaryTemplateStore& summaryTemplates;
 };
 
 }  // namespace tavrel::service

@@ -3,15 +3,14 @@
 #include "service/mail/outbox.h"
 #include "service/meetings/extractive_summary.h"
 #include "service/meetings/meeting_access.h"
+#include "service/meetings/quoted_answer.h"
 #include "service/meetings/recording_record.h"
 #include "service/meetings/recording_routes.h"
-#include "service/meetings/transcript_passages.h"
 
 namespace tavrel::service {
 
 namespace {
 
-constexpr std::size_t quotedPassages = 3;
 constexpr std::size_t mostGuests = 50;
 constexpr const char* senderAddress = "noreply@tavrel.local";
 constexpr const char* appOrigin = "tavrel://app";
@@ -117,25 +116,6 @@ json mailGuests(ServiceContext& context, const Account& sender, const std::vecto
           {"delivery", "outbox"},
           {"outbox_folder", (context.dataFolder / "outbox").string()},
           {"files", files}};
-}
-
-std::string quotedAnswer(ServiceContext& context, const Recording& recording,
-                         const std::string& question) {
-  const auto segments = allSegments(context, recording);
-  std::vector<std::string> texts;
-  for (const auto& segment : segments) texts.push_back(segment.text);
-  const auto best = bestPassages(texts, question, quotedPassages);
-  if (best.empty()) {
-    return "No passage of the transcript matches the question. This assistant only quotes the "
-           "transcript.";
-  }
-  std::string answer = "The closest passages of the transcript:\n";
-  for (const std::size_t index : best) {
-    const auto& segment = segments[index];
-    answer += "\n> " + speakerLabel(recording, segment.speaker) + " (" +
-              std::to_string(static_cast<long long>(segment.start)) + " s): " + segment.text;
-  }
-  return answer;
 }
 
 json shareState(const Recording& recording) {

@@ -434,9 +434,11 @@ void addRecordingLifecycleRoutes(ApiRouter& router, ServiceContext& context) {
 }
 
 void addRecordingRoutes(ApiRouter& router, ServiceContext& context) {
+  addSharedMeetingRoutes(router, context);
   addRecordingLifecycleRoutes(router, context);
   addTranscriptRoutes(router, context);
   addMeetingOutputRoutes(router, context);
+  addParticipantRoutes(router, context);
 }
 
 }  // namespace tavrel::service

@@ -11,9 +11,14 @@ void addRecordingRoutes(ApiRouter& router, ServiceContext& context);
 
 /// Creation, the record, its settings, its life cycle and the project's meeting lists.
 void addRecordingLifecycleRoutes(ApiRouter& router, ServiceContext& context);
-/// Transcript, notes, documents and participants of the meeting page.
+/// Transcript, notes and documents of the meeting page.
 void addTranscriptRoutes(ApiRouter& router, ServiceContext& context);
 /// Summaries, mails, the share link and questions about the meeting.
 void addMeetingOutputRoutes(ApiRouter& router, ServiceContext& context);
+/// The participant list and the host's answers to the share link's guests.
+void addParticipantRoutes(ApiRouter& router, ServiceContext& context);
+/// What a holder of a share link reads: the share information, joining as a guest, and for
+/// accepted guests the summary and questions about the meeting.
+void addSharedMeetingRoutes(ApiRouter& router, ServiceContext& context);
 
 }  // namespace tavrel::service

@@ -4,6 +4,7 @@
 
 #include "service/meetings/document_files.h"
 #include "service/meetings/meeting_access.h"
+#include "service/meetings/meeting_participants.h"
 #include "service/meetings/meeting_reply.h"
 #include "service/meetings/recording_record.h"
 #include "service/meetings/recording_routes.h"
@@ -103,26 +104,6 @@ json documentList(ServiceContext& context, const Recording& recording) {
   json list = json::array();
   for (const auto& document : context.recordings.documents(recording.id)) {
     list.push_back(documentJson(document));
-  }
-  return list;
-}
-
-// The creator, and the live operator when someone else runs the meeting now.
-json participantList(ServiceContext& context, const Recording& recording) {
-  json list = json::array();
-  auto add = [&](const std::string& accountId, const char* role) {
-    const auto account = context.accounts.findById(accountId);
-    if (!account) return;
-    list.push_back({{"id", account->id},
-                    {"user_id", account->id},
-                    {"display_name", account->name},
-                    {"email", account->email},
-                    {"role", role},
-                    {"status", "joined"}});
-  };
-  add(recording.ownerId, "host");
-  if (recording.liveOperatorId && *recording.liveOperatorId != recording.ownerId) {
-    add(*recording.liveOperatorId, "operator");
   }
   return list;
 }
@@ -298,11 +279,6 @@ void addSideLists(ApiRouter& router, ServiceContext& context) {
                if (!removed) throw ApiError(404, "document_not_found");
                removeDocumentFile(context.dataFolder, removed->storedFile);
                return Reply{200, {{"deleted", true}}};
-             });
-  router.add("GET", "/api/v1/recordings/{recording_id}/participants", Access::signedIn,
-             [&context](Call& call) {
-               const auto access = requireMeeting(context, call.param("recording_id"), call.user());
-               return Reply{200, participantList(context, access.recording)};
              });
 }
 
