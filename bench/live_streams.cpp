@@ -123,17 +123,27 @@ int main(int argc, char** argv) {
   for (int streams = 1; streams <= most; ++streams) {
     // A fresh service for each step, so each step's peak memory is its own.
     ServiceProcess service;
-    const std::string token =
+    // A user records one meeting at a time, so every meeting has its own.
+    std::vector<std::string> tokens;
+    nlohmann::json members = nlohmann::json::array();
+    for (int i = 0; i < streams; ++i) {
+      const std::string name = "Bench " + std::to_string(i);
+      const auto session = service.newUser("bench-" + std::to_string(i) + "@bench.local", name);
+      tokens.push_back(session["access_token"]);
+      members.push_back({{"user_id", session["user"]["id"]}, {"role", "member"}});
+    }
+    const std::string admin =
         service.signIn(ServiceProcess::adminEmail, ServiceProcess::adminPassword)["access_token"];
     const std::string project =
-        service.call("POST", "/api/v1/projects", {{"name", "Bench"}}, token).body["id"];
+        service.call("POST", "/api/v1/projects", {{"name", "Bench"}, {"members", members}}, admin)
+            .body["id"];
     const double idleMiB = peakMiB(service.processId());
     const double cpuBefore = cpuSeconds(service.processId());
     std::vector<double> worst(streams, -1);
     std::vector<std::thread> meetings;
     for (int i = 0; i < streams; ++i) {
       meetings.emplace_back([&, i] {
-        const std::string target = "/api/v1/ws/live/" + project + "?token=" + token +
+        const std::string target = "/api/v1/ws/live/" + project + "?token=" + tokens[i] +
                                    "&name=bench&client_id=bench-" + std::to_string(i) +
                                    "&speech_languages=%5B%22en%22%5D&pause_aware=1";
         worst[i] = streamMeeting(service.streamPort(), target, fixture.samples);

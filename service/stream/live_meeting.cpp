@@ -14,6 +14,9 @@ using nlohmann::json;
 
 namespace {
 
+constexpr const char* meetingInProgress =
+    "You already have a meeting in progress. End that meeting before starting or resuming "
+    "another one. You can still create meetings ahead.";
 constexpr const char* heldElsewhere =
     "This meeting is already being recorded on another device or tab.";
 // Audio is written to disk about once a second, so a crash loses at most that much.
@@ -56,6 +59,15 @@ LiveMeeting::LiveMeeting(LiveContext& context, std::string recordingId,
 
 LiveMeeting::~LiveMeeting() = default;
 
+bool refuseSecondLiveMeeting(const ServiceContext& service, SocketSession& socket,
+                             const std::string& accountId, const std::string& exceptId) {
+  const auto active = service.recordings.activeFor(accountId);
+  if (!active || active->id == exceptId) return false;
+  socket.sendText(errorFrame(601, meetingInProgress).dump());
+  socket.close(closeRefused, "another meeting in progress");
+  return true;
+}
+
 JoinResult LiveMeeting::joinOwner(const OwnerJoin& join, std::string& newSessionId) {
   std::lock_guard lock(mutex);
   if (finished) return JoinResult::gone;
@@ -71,6 +83,9 @@ JoinResult LiveMeeting::joinOwner(const OwnerJoin& join, std::string& newSession
   }
   if (recording->liveOperatorId.value_or(recording->ownerId) != join.account.id) {
     join.socket->close(closeForbidden, "another user records this meeting");
+    return JoinResult::refused;
+  }
+  if (refuseSecondLiveMeeting(context.service, *join.socket, join.account.id, recordingId)) {
     return JoinResult::refused;
   }
   if (!clientId.empty() && join.clientId != clientId && !join.takeover) {

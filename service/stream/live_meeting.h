@@ -49,6 +49,11 @@ enum class JoinResult {
   gone,
 };
 
+/// One live meeting a user: when `accountId` has a live meeting other than `exceptId`, refuses
+/// `socket` with the error 601 and returns true.
+bool refuseSecondLiveMeeting(const ServiceContext& service, SocketSession& socket,
+                             const std::string& accountId, const std::string& exceptId);
+
 /// A live meeting. Sockets hold it weakly; the registry holds it until it finishes.
 class LiveMeeting : public std::enable_shared_from_this<LiveMeeting> {
  public:

@@ -236,6 +236,61 @@ TEST_F(LiveSocketsTest, AnotherTabNeedsTakeover) {
   EXPECT_EQ(second->waitFor("done").value()["status"], "done");
 }
 
+// A user records one meeting at a time: while one is live, starting another or resuming one made
+// ahead is refused with 601 before any meeting is made, takeover or not. Other users are not held
+// back, the live meeting itself still resumes, and once it ends the next one starts.
+TEST_F(LiveSocketsTest, OneLiveMeetingAUser) {
+  const auto ahead = service->call("POST", "/api/v1/recordings",
+                                   {{"project_id", projectId}, {"scheduled", true}}, owner.token);
+  ASSERT_EQ(ahead.status, 201) << ahead.body.dump();
+  const std::string aheadId = ahead.body["id"];
+  const std::string tab = newClientId();
+  json ready;
+  auto live = startMeeting(tab, ready);
+  const std::string liveId = ready["recording_id"];
+  const auto meetings = [&] {
+    return service->call("GET", "/api/v1/recordings/project/" + projectId, nullptr, owner.token)
+        .body.size();
+  };
+  const std::size_t before = meetings();
+
+  const struct {
+    const char* what;
+    std::string extra;
+  } refused[] = {
+      {"a new meeting", ""},
+      {"a meeting made ahead", resumeQuery(aheadId)},
+      {"a takeover of a meeting made ahead", resumeQuery(aheadId) + "&takeover=1"},
+  };
+  for (const auto& c : refused) {
+    auto socket = open(ownerPath(owner, newClientId(), c.extra));
+    const auto error = socket->next();
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ((*error)["type"], "error") << c.what;
+    EXPECT_EQ((*error)["error_code"], 601) << c.what;
+    EXPECT_EQ((*error)["message"],
+              "You already have a meeting in progress. End that meeting before starting or "
+              "resuming another one. You can still create meetings ahead.");
+    EXPECT_EQ(socket->waitClosed(), 1008) << c.what;
+  }
+  EXPECT_EQ(meetings(), before) << "a refused start made a meeting";
+
+  auto members = open(ownerPath(member, newClientId()));
+  ASSERT_TRUE(members->waitFor("ready"));
+  members->sendJson({{"type", "stop"}});
+  EXPECT_TRUE(members->waitFor("done"));
+
+  live->drop();
+  json again;
+  auto back = startMeeting(tab, again, resumeQuery(liveId));
+  EXPECT_EQ(again["recording_id"], liveId);
+  back->sendJson({{"type", "stop"}});
+  ASSERT_TRUE(back->waitFor("done"));
+  json next;
+  auto fresh = startMeeting(newClientId(), next, resumeQuery(aheadId));
+  EXPECT_EQ(next["recording_id"], aheadId);
+}
+
 // An owner who never comes back: the meeting ends at the grace deadline and viewers are told.
 TEST_F(LiveSocketsTest, GraceDeadlineEndsTheMeeting) {
   const std::string tab = newClientId();

@@ -127,6 +127,9 @@ void acceptOwnerSocket(LiveContext& context, LiveRegistry& registry,
   join.speechLanguages = speechLanguages(queryValue(query, "speech_languages"));
   std::string recordingId = queryValue(query, "resume_recording_id");
   join.resumed = !recordingId.empty();
+  // Checked before the meeting is made, so a refusal leaves none behind; a resume is checked
+  // when it joins, after the meeting's own checks.
+  if (!join.resumed && refuseSecondLiveMeeting(context.service, *socket, account->id, {})) return;
   if (!join.resumed) {
     recordingId = createRecording(context, projectId, *account, queryValue(query, "name"),
                                   join.speechLanguages);

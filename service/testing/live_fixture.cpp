@@ -8,7 +8,7 @@
 namespace tavrel::service::testing {
 
 std::unique_ptr<ServiceProcess> LiveFixture::service;
-std::string LiveFixture::projectId = "live-test-project";
+std::string LiveFixture::projectId;
 LiveUser LiveFixture::owner;
 LiveUser LiveFixture::member;
 LiveUser LiveFixture::stranger;
@@ -57,9 +57,15 @@ void addProject(const std::filesystem::path& dataFolder, const std::string& id,
 void LiveFixture::SetUpTestSuite() {
   service = std::make_unique<ServiceProcess>(
       std::vector<std::string>{"--reconnect-grace", std::to_string(graceSeconds)});
-  owner = signedIn(service->newUser("owner@test.local", "Owner"));
   member = signedIn(service->newUser("member@test.local", "Member"));
   stranger = signedIn(service->newUser("stranger@test.local", "Stranger"));
+}
+
+void LiveFixture::SetUp() {
+  static int tests = 0;
+  const std::string number = std::to_string(++tests);
+  owner = signedIn(service->newUser("owner-" + number + "@test.local", "Owner"));
+  projectId = "live-test-project-" + number;
   addProject(service->dataFolder(), projectId, owner.id, member.id);
 }
 

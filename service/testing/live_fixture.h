@@ -1,6 +1,7 @@
 #pragma once
-// What the live socket tests share: one service with a short reconnect grace, a project with its
-// owner, a member and a stranger, and the sockets' paths.
+// What the live socket tests share: one service with a short reconnect grace, a member and a
+// stranger, and the sockets' paths. Each test has an owner and a project of its own: a user has
+// one live meeting at a time, and the test before may leave one waiting out its grace.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ struct LiveUser {
   std::string token;
 };
 
-/// One service for the whole suite; every test makes its own meetings.
+/// One service for the whole suite; every test makes its own owner, project and meetings.
 class LiveFixture : public ::testing::Test {
  public:
   /// Seconds a meeting waits for its owner in these tests.
@@ -26,6 +27,7 @@ class LiveFixture : public ::testing::Test {
 
   static void SetUpTestSuite();
   static void TearDownTestSuite();
+  void SetUp() override;
 
   /// "/api/v1/ws/live/<project>?token=…&client_id=…" followed by `extra` ("&name=value…").
   static std::string ownerPath(const LiveUser& user, const std::string& clientId,
@@ -41,7 +43,7 @@ class LiveFixture : public ::testing::Test {
 
   static std::unique_ptr<ServiceProcess> service;
   static std::string projectId;
-  /// The project's owner, who records the meetings.
+  /// The test's own project and its owner, who records the meetings.
   static LiveUser owner;
   static LiveUser member;
   static LiveUser stranger;
