@@ -1,7 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { describe, expect, it } from "vitest";
 import { describeAudio, deviceTypeHint } from "./audioDescription";
 import { openAudioCapture } from "./capture";
-import { FakeStream, FakeTrack, installFakeMedia, type InstalledMedia } from "./testing/fakeMedia";
+import { fakeMediaEachTest } from "./testing/captureTestSetup";
+import { FakeStream, FakeTrack } from "./testing/fakeMedia";
 
 describe("device type hint", () => {
   // Proves the first matching kind wins, in any case.
@@ -26,11 +27,7 @@ describe("device type hint", () => {
 });
 
 describe("audio description", () => {
-  let installed: InstalledMedia;
-  beforeEach(() => {
-    installed = installFakeMedia();
-  });
-  afterEach(() => installed.restore());
+  const installed = fakeMediaEachTest();
 
   // Proves the track's settings, its state and the context's come together, empty ones left out.
   it("describes a capture", async () => {
@@ -70,6 +67,5 @@ describe("audio description", () => {
       audio_frames_processed: 0,
       tts_context_state: "suspended",
     });
-    installed = installFakeMedia();
   });
 });

@@ -1,20 +1,11 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { AudioPath, type AudioPathGate } from "./audioPath";
-import { openAudioCapture, type AudioCapture } from "./capture";
+import { openAudioCapture } from "./capture";
 import type { AudioSourceMode } from "./captureMode";
-import {
-  FakeAudioContext,
-  FakeProcessor,
-  fakeContextOf,
-  installFakeMedia,
-  type InstalledMedia,
-} from "./testing/fakeMedia";
+import { audioBlock, fakeMediaEachTest, newestProcessor } from "./testing/captureTestSetup";
+import { FakeAudioContext, fakeContextOf } from "./testing/fakeMedia";
 
-let installed: InstalledMedia;
-beforeEach(() => {
-  installed = installFakeMedia();
-});
-afterEach(() => installed.restore());
+const installed = fakeMediaEachTest();
 
 type Gate = { [K in keyof AudioPathGate]: boolean };
 
@@ -42,17 +33,7 @@ async function pathFixture(mode: AudioSourceMode = "input_only", rate = 48_000) 
     onAudioBlock: (block) => blocks.push(block),
   });
   path.start();
-  return { capture, gate, sent, blocks, path, processor: () => currentProcessor(capture) };
-}
-
-function currentProcessor(capture: AudioCapture): FakeProcessor {
-  const processors = fakeContextOf(capture.audioContext).nodesOf(FakeProcessor);
-  return processors.at(-1)!;
-}
-
-/** A block of 4096 samples whose values change with `seed`, so that no two count as a stall. */
-function block(seed: number, length = 4096): Float32Array {
-  return Float32Array.from({ length }, (_, i) => Math.sin(i / 7 + seed) * 0.4);
+  return { capture, gate, sent, blocks, path, processor: () => newestProcessor(capture) };
 }
 
 const lengths = (sent: Int16Array[]) => sent.map((frame) => frame.length);
@@ -61,11 +42,11 @@ describe("audio path", () => {
   // Proves 48 kHz blocks of 1365 samples leave as exact 960-sample frames, the rest waiting.
   it("cuts exact frames from 48 kHz blocks", async () => {
     const { sent, path, processor } = await pathFixture();
-    processor().deliver(block(1));
+    processor().deliver(audioBlock(1));
     expect(lengths(sent)).toEqual([960]);
     expect(path.queuedSamples).toBe(405);
-    processor().deliver(block(2));
-    processor().deliver(block(3));
+    processor().deliver(audioBlock(2));
+    processor().deliver(audioBlock(3));
     expect(lengths(sent)).toEqual([960, 960, 960, 960]);
     expect(path.queuedSamples).toBe(3 * 1365 - 4 * 960);
     expect(path.socketStats).toEqual({ frames: 4, bytes: 4 * 1920 });
@@ -87,7 +68,7 @@ describe("audio path", () => {
       chunkIntervalMs: 10,
     });
     path.start();
-    currentProcessor(capture).deliver(new Float32Array(480).fill(0.5), 16_000);
+    newestProcessor(capture).deliver(new Float32Array(480).fill(0.5), 16_000);
     expect(sentBytes).toHaveLength(3);
     expect(Array.from(sentBytes[0]!.slice(0, 4))).toEqual([0xff, 0x3f, 0xff, 0x3f]);
     expect(sentBytes[0]).toHaveLength(320);
@@ -96,7 +77,7 @@ describe("audio path", () => {
   // Proves the processor's output is silenced on every callback.
   it("zeroes the output", async () => {
     const { processor } = await pathFixture();
-    processor().deliver(block(1));
+    processor().deliver(audioBlock(1));
     expect(processor().lastOutput.every((sample) => sample === 0)).toBe(true);
   });
 
@@ -111,7 +92,7 @@ describe("audio path", () => {
   ] as const)("%s in %s", async (field, mode, queued, frames, seen) => {
     const fixture = await pathFixture(mode);
     fixture.gate[field] = field === "socketOpen" ? false : true;
-    fixture.processor().deliver(block(1));
+    fixture.processor().deliver(audioBlock(1));
     expect(fixture.path.framesProcessed).toBe(1);
     expect(fixture.path.queuedSamples).toBe(queued);
     expect(fixture.sent).toHaveLength(frames);
@@ -122,13 +103,13 @@ describe("audio path", () => {
   it("holds audio while the provider reconnects and sends it at once", async () => {
     const { gate, sent, path, processor } = await pathFixture();
     gate.providerReconnecting = true;
-    for (let i = 0; i < 5; i += 1) processor().deliver(block(i));
+    for (let i = 0; i < 5; i += 1) processor().deliver(audioBlock(i));
     expect(sent).toHaveLength(0);
     gate.providerReconnecting = false;
     expect(path.flush()).toBe(true);
     expect(lengths(sent)).toEqual([5 * 1365]);
     expect(path.flush()).toBe(false);
-    processor().deliver(block(9));
+    processor().deliver(audioBlock(9));
     expect(lengths(sent)).toEqual([5 * 1365, 960]);
     expect(path.socketStats).toEqual({ frames: 2, bytes: (5 * 1365 + 960) * 2 });
   });
@@ -137,17 +118,17 @@ describe("audio path", () => {
   it("keeps at most 60 seconds while the provider reconnects", async () => {
     const { gate, path, processor } = await pathFixture();
     gate.providerReconnecting = true;
-    for (let i = 0; i < 800; i += 1) processor().deliver(block(i));
+    for (let i = 0; i < 800; i += 1) processor().deliver(audioBlock(i));
     expect(path.queuedSamples).toBe(960_000);
   });
 
   // Proves the counts start again with a new socket.
   it("counts per socket", async () => {
     const { path, processor } = await pathFixture();
-    processor().deliver(block(1));
+    processor().deliver(audioBlock(1));
     path.socketChanged();
     expect(path.socketStats).toEqual({ frames: 0, bytes: 0 });
-    processor().deliver(block(2));
+    processor().deliver(audioBlock(2));
     expect(path.socketStats).toEqual({ frames: 1, bytes: 1920 });
   });
 
@@ -155,11 +136,11 @@ describe("audio path", () => {
   it("drops a stuck input until the audio changes", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
     const { sent, path, processor } = await pathFixture("input_only", 16_000);
-    const stuck = block(1, 960);
+    const stuck = audioBlock(1, 960);
     for (let i = 0; i < 12; i += 1) processor().deliver(stuck);
     // The first block and seven repeats; the eighth repeat on are held.
     expect(sent).toHaveLength(8);
-    processor().deliver(block(2, 960));
+    processor().deliver(audioBlock(2, 960));
     expect(sent).toHaveLength(9);
     expect(path.framesProcessed).toBe(13);
     expect(warn).toHaveBeenCalledTimes(1);
@@ -170,13 +151,13 @@ describe("audio path", () => {
   // Proves a source change empties the queue and ignores exactly the next callback.
   it("skips one callback and clears the queue after a change", async () => {
     const { sent, blocks, path, processor } = await pathFixture();
-    processor().deliver(block(1));
+    processor().deliver(audioBlock(1));
     path.sourceChanged();
     expect(path.queuedSamples).toBe(0);
-    processor().deliver(block(2));
+    processor().deliver(audioBlock(2));
     expect(sent).toHaveLength(1);
     expect(blocks).toHaveLength(1);
-    processor().deliver(block(3));
+    processor().deliver(audioBlock(3));
     expect(sent).toHaveLength(2);
     expect(path.framesProcessed).toBe(3);
   });
@@ -187,34 +168,34 @@ describe("audio path", () => {
     const old = processor();
     path.replaceProcessor();
     expect(processor()).not.toBe(old);
-    old.deliver(block(1));
+    old.deliver(audioBlock(1));
     expect(path.framesProcessed).toBe(0);
-    processor().deliver(block(2));
+    processor().deliver(audioBlock(2));
     expect(sent).toHaveLength(1);
   });
 
   // Proves the path moves to a new capture's context and stops listening to the old one.
   it("switches to another capture", async () => {
     const { capture, sent, path } = await pathFixture();
-    const oldProcessor = currentProcessor(capture);
+    const oldProcessor = newestProcessor(capture);
     const next = await openAudioCapture({ mode: "input_plus_shared" });
     path.switchCapture(next);
-    oldProcessor.deliver(block(1));
-    currentProcessor(next).deliver(block(2));
+    oldProcessor.deliver(audioBlock(1));
+    newestProcessor(next).deliver(audioBlock(2));
     expect(sent).toHaveLength(0);
-    currentProcessor(next).deliver(block(3));
+    newestProcessor(next).deliver(audioBlock(3));
     expect(sent).toHaveLength(1);
     const source = fakeContextOf(next.audioContext).nodes.find(
       (node) => "mediaStream" in node && node.mediaStream === (next.stream as unknown),
     );
-    expect(source?.feeds(currentProcessor(next))).toBe(true);
+    expect(source?.feeds(newestProcessor(next))).toBe(true);
   });
 
   // Proves stop disconnects the processor and forgets queued audio.
   it("stops", async () => {
     const { gate, path, processor } = await pathFixture();
     gate.providerReconnecting = true;
-    processor().deliver(block(1));
+    processor().deliver(audioBlock(1));
     const last = processor();
     path.stop();
     expect(path.queuedSamples).toBe(0);

@@ -1,6 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { openAudioCapture, type AudioCapture } from "./capture";
-import { captureErrorCode } from "./captureErrors";
+import { failure, fakeMediaEachTest } from "./testing/captureTestSetup";
 import {
   displayStream,
   FakeAnalyser,
@@ -11,31 +11,12 @@ import {
   FakeSource,
   FakeStream,
   fakeContextOf,
-  installFakeMedia,
   microphoneStream,
   pending,
-  type InstalledMedia,
   type ResumeBehaviour,
 } from "./testing/fakeMedia";
 
-let installed: InstalledMedia;
-beforeEach(() => {
-  installed = installFakeMedia();
-});
-afterEach(() => {
-  installed.restore();
-  vi.useRealTimers();
-});
-
-async function failure(
-  promise: Promise<unknown>,
-): Promise<{ name: string; message: string; code: number | null }> {
-  const error = (await promise.then(
-    () => new Error("resolved"),
-    (e: unknown) => e,
-  )) as Error;
-  return { name: error.name, message: error.message, code: captureErrorCode(error) };
-}
+const installed = fakeMediaEachTest();
 
 /** The source node a context made for `stream`. */
 function sourceOf(capture: AudioCapture, stream: unknown): FakeSource {
@@ -84,7 +65,7 @@ describe("opening a capture", () => {
   });
 
   // Proves the mixed graph: two 0.75 gains summed at 1.0 into the stream and the analyser, each
-  // gain with its own probe; the picker is asked for tab audio without voice processing.
+  // gain with its own probe.
   it("builds the mixed graph", async () => {
     const capture = await openAudioCapture({ mode: "input_plus_shared" });
     const context = fakeContextOf(capture.audioContext);
@@ -105,24 +86,38 @@ describe("opening a capture", () => {
       ["mic", micProbe],
       ["shared", sharedProbe],
     ]);
-    expect(installed.media.displayRequests[0]).toEqual({
-      video: { displaySurface: "browser" },
-      audio: {
-        echoCancellation: false,
-        noiseSuppression: false,
-        autoGainControl: false,
-        channelCount: 2,
-      },
-      selfBrowserSurface: "exclude",
-      surfaceSwitching: "include",
-      systemAudio: "include",
-    });
+    expect(installed.media.displayRequests).toHaveLength(1);
+  });
+
+  // Every setting the picker is asked for, as "path within the request" and its value: a tab
+  // offered first, never this app's own, and its audio in stereo without voice processing.
+  const pickerRequest: [string, unknown][] = [
+    ["video.displaySurface", "browser"],
+    ["audio.echoCancellation", false],
+    ["audio.noiseSuppression", false],
+    ["audio.autoGainControl", false],
+    ["audio.channelCount", 2],
+    ["selfBrowserSurface", "exclude"],
+    ["surfaceSwitching", "include"],
+    ["systemAudio", "include"],
+  ];
+
+  // Proves the picker is asked for exactly these settings, none more.
+  it("asks the picker for tab audio without voice processing", async () => {
+    await openAudioCapture({ mode: "input_plus_shared" });
+    const request = installed.media.displayRequests[0] as Record<string, unknown>;
+    for (const [path, value] of pickerRequest) expect(request).toHaveProperty(path, value);
+    const paths = Object.entries(request).flatMap(([key, entry]) =>
+      typeof entry === "object" && entry !== null
+        ? Object.keys(entry).map((inner) => `${key}.${inner}`)
+        : [key],
+    );
+    expect(paths.sort()).toEqual(pickerRequest.map(([path]) => path).sort());
   });
 
   // Proves a web view without getUserMedia is told to use another browser.
   it("needs getUserMedia", async () => {
-    installed.restore();
-    installed = installFakeMedia(["getUserMedia"]);
+    installed.reinstall(["getUserMedia"]);
     expect((await failure(openAudioCapture({ mode: "input_only" }))).message).toBe(
       "This browser cannot capture audio input. Use Chrome or Edge.",
     );
@@ -188,8 +183,7 @@ describe("opening a capture", () => {
 
   // Proves a web view without display capture cannot mix.
   it("needs getDisplayMedia for the mixed mode", async () => {
-    installed.restore();
-    installed = installFakeMedia(["getDisplayMedia"]);
+    installed.reinstall(["getDisplayMedia"]);
     const { microphones } = recordStreams();
     expect(await failure(openAudioCapture({ mode: "input_plus_shared" }))).toMatchObject({
       code: 537,

@@ -1,16 +1,10 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { openAudioCapture } from "./capture";
 import { describeSourcesProbe, measurePeakLevels, peakDecibels } from "./captureProbes";
-import { FakeAnalyser, installFakeMedia, type InstalledMedia } from "./testing/fakeMedia";
+import { fakeMediaEachTest } from "./testing/captureTestSetup";
+import { FakeAnalyser } from "./testing/fakeMedia";
 
-let installed: InstalledMedia;
-beforeEach(() => {
-  installed = installFakeMedia();
-});
-afterEach(() => {
-  installed.restore();
-  vi.useRealTimers();
-});
+const installed = fakeMediaEachTest();
 
 describe("peak in decibels", () => {
   // Proves 20·log10 of the peak, minus infinity for silence.

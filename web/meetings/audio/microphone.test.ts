@@ -1,29 +1,10 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { captureErrorCode } from "./captureErrors";
+import { describe, expect, it, vi } from "vitest";
 import { listAudioDevices } from "./devices";
 import { openMicrophone } from "./microphone";
-import {
-  asMediaStream,
-  FakeStream,
-  installFakeMedia,
-  microphoneStream,
-  pending,
-  type InstalledMedia,
-} from "./testing/fakeMedia";
+import { describeFailure, fakeMediaEachTest } from "./testing/captureTestSetup";
+import { asMediaStream, FakeStream, microphoneStream, pending } from "./testing/fakeMedia";
 
-let installed: InstalledMedia;
-beforeEach(() => {
-  installed = installFakeMedia();
-});
-afterEach(() => {
-  installed.restore();
-  vi.useRealTimers();
-});
-
-function rejection(error: unknown): { name: string; message: string; code: number | null } {
-  const { name, message } = error as Error;
-  return { name, message, code: captureErrorCode(error) };
-}
+const installed = fakeMediaEachTest();
 
 describe("opening the microphone", () => {
   // Proves the request asks for a clean mono voice on exactly the chosen device.
@@ -80,7 +61,7 @@ describe("opening the microphone", () => {
       return Promise.resolve(opened.at(-1)!);
     };
     const error = await openMicrophone({ deviceId: "usb-1" }).catch((e: unknown) => e);
-    expect(rejection(error)).toEqual({
+    expect(describeFailure(error)).toEqual({
       name: "OverconstrainedError",
       message: "The browser did not activate the selected audio input device.",
       code: 533,
@@ -113,7 +94,7 @@ describe("opening the microphone", () => {
     installed.media.onUserMedia = () =>
       Promise.reject(new DOMException("no", "OverconstrainedError"));
     const error = await openMicrophone({ deviceId: "a" }).catch((e: unknown) => e);
-    expect(rejection(error)).toMatchObject({ name, code });
+    expect(describeFailure(error)).toMatchObject({ name, code });
     expect(installed.media.userMediaRequests).toHaveLength(1);
   });
 
@@ -121,7 +102,7 @@ describe("opening the microphone", () => {
   it("passes a refusal through", async () => {
     installed.media.onUserMedia = () =>
       Promise.reject(new DOMException("denied", "NotAllowedError"));
-    expect(rejection(await openMicrophone({}).catch((e: unknown) => e)).code).toBe(530);
+    expect(describeFailure(await openMicrophone({}).catch((e: unknown) => e)).code).toBe(530);
   });
 
   // Proves a prompt left open times out after 15 seconds and a late stream is stopped.
@@ -132,7 +113,7 @@ describe("opening the microphone", () => {
     const result = openMicrophone({}).catch((e: unknown) => e);
     await vi.advanceTimersByTimeAsync(14_999);
     await vi.advanceTimersByTimeAsync(1);
-    expect(rejection(await result)).toEqual({
+    expect(describeFailure(await result)).toEqual({
       name: "TimeoutError",
       message: "Audio permission request timed out after 15 seconds.",
       code: 534,
@@ -149,7 +130,7 @@ describe("opening the microphone", () => {
     const controller = new AbortController();
     const result = openMicrophone({ signal: controller.signal }).catch((e: unknown) => e);
     controller.abort();
-    expect(rejection(await result)).toEqual({
+    expect(describeFailure(await result)).toEqual({
       name: "AbortError",
       message: "Audio capture was cancelled.",
       code: 532,
@@ -186,8 +167,7 @@ describe("listing audio inputs", () => {
 
   // Proves a web view without device listing says so.
   it("fails without device listing", async () => {
-    installed.restore();
-    installed = installFakeMedia(["enumerateDevices"]);
+    installed.reinstall(["enumerateDevices"]);
     await expect(listAudioDevices()).rejects.toThrow(
       "This browser cannot list audio input devices.",
     );

@@ -1,23 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { AudioPath } from "./audioPath";
 import { openAudioCapture, type AudioCapture } from "./capture";
 import type { AudioSourceMode } from "./captureMode";
 import { AudioSourceChanges, type AudioChangeHost } from "./sourceChanges";
-import {
-  FakeProcessor,
-  FakeStream,
-  fakeContextOf,
-  installFakeMedia,
-  microphoneStream,
-  pending,
-  type InstalledMedia,
-} from "./testing/fakeMedia";
+import { audioBlock, fakeMediaEachTest, newestProcessor } from "./testing/captureTestSetup";
+import { FakeStream, microphoneStream, pending } from "./testing/fakeMedia";
 
-let installed: InstalledMedia;
-beforeEach(() => {
-  installed = installFakeMedia();
-});
-afterEach(() => installed.restore());
+const installed = fakeMediaEachTest();
 
 /** A session's audio on fake devices with a host that records what the changes asked of it. */
 async function sessionFixture(mode: AudioSourceMode = "input_only", deviceId = "mic-a") {
@@ -58,11 +47,8 @@ async function sessionFixture(mode: AudioSourceMode = "input_only", deviceId = "
     path,
     newGeneration: () => `gen-${++generation}`,
   });
-  const deliver = () =>
-    fakeContextOf(capture.audioContext)
-      .nodesOf(FakeProcessor)
-      .at(-1)!
-      .deliver(new Float32Array(4096).map(() => Math.random() - 0.5));
+  let blocks = 0;
+  const deliver = () => newestProcessor(capture).deliver(audioBlock(++blocks));
   return { capture: () => capture, first: capture, calls, sent, path, changes, state, deliver };
 }
 
