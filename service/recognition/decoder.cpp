@@ -94,6 +94,7 @@ void Decoder::process(std::span<const int16_t> samples) {
   if (ps_process_raw(decoder.get(), samples.data(), samples.size(), FALSE, FALSE) < 0) {
     throw std::runtime_error("the speech decoder failed on its audio");
   }
+  processedSamples += static_cast<int64_t>(samples.size());
 }
 
 bool Decoder::inSpeech() const {
@@ -116,11 +117,11 @@ Hypothesis Decoder::hypothesis() const {
     int endFrame = 0;
     ps_seg_frames(segment, &startFrame, &endFrame);
     if (first) {
-      result.firstSample = int64_t{startFrame} * samplesPerFrame;
+      result.firstSample = (startFrame - framesBefore) * samplesPerFrame;
       first = false;
     }
     // The end frame is the segment's last frame, inclusive.
-    result.endSample = int64_t{endFrame + 1} * samplesPerFrame;
+    result.endSample = (endFrame + 1 - framesBefore) * samplesPerFrame;
   }
   return result;
 }
@@ -134,6 +135,12 @@ Hypothesis Decoder::endUtterance() {
     throw std::runtime_error("the speech decoder could not start an utterance");
   }
   return result;
+}
+
+void Decoder::restart() {
+  endUtterance();
+  // Its frames continue from the audio it has processed, a part frame counted whole.
+  framesBefore = (processedSamples + samplesPerFrame - 1) / samplesPerFrame;
 }
 
 }  // namespace tavrel::recognition

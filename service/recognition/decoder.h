@@ -13,11 +13,12 @@ struct cmd_ln_s;
 
 namespace tavrel::recognition {
 
-/// Words of an utterance and where they sit in the decoder's audio.
+/// Words of an utterance and where they sit in the decoder's audio since it was made or restarted.
 struct Hypothesis {
   /// The words, separated by single spaces; empty when nothing was recognised.
   std::string text;
-  /// Sample index of the first word's start, counted from the decoder's first sample.
+  /// Sample index of the first word's start, counted from the first sample after the decoder was
+  /// made or restarted.
   int64_t firstSample = 0;
   /// Sample index just past the last word.
   int64_t endSample = 0;
@@ -37,6 +38,9 @@ class Decoder {
   Hypothesis hypothesis() const;
   /// Closes the open utterance, returns its result and opens the next one.
   Hypothesis endUtterance();
+  /// Drops the open utterance and starts counting samples from here, as a new decoder would; a
+  /// decoder a stream left behind can serve the next one this way.
+  void restart();
 
  private:
   struct FreeConfig {
@@ -49,6 +53,9 @@ class Decoder {
   std::unique_ptr<cmd_ln_s, FreeConfig> config;
   std::unique_ptr<ps_decoder_s, FreeDecoder> decoder;
   int samplesPerFrame = 0;
+  int64_t processedSamples = 0;
+  // pocketsphinx counts frames over the decoder's whole life; those before the restart.
+  int64_t framesBefore = 0;
 };
 
 }  // namespace tavrel::recognition

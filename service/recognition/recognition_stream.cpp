@@ -20,9 +20,10 @@ struct RecognitionStream::State {
   State(RecognitionPool& pool, RecognitionListener listener, RecognitionOptions options)
       : strand(boost::asio::make_strand(pool.executor())),
         listener(std::move(listener)),
-        transcriber(std::move(options), [this](const RecognizedText& text) {
-          tell([&] { this->listener.onText(text); });
-        }) {}
+        transcriber(
+            std::move(options),
+            [this](const RecognizedText& text) { tell([&] { this->listener.onText(text); }); },
+            &pool) {}
 
   // Calls the listener unless the stream is gone. The lock lets the stream's destructor wait for
   // a call in progress; it is recursive so that the listener may destroy the stream itself.
@@ -68,7 +69,8 @@ RecognitionStream::~RecognitionStream() {
     std::lock_guard lock(state->listenerMutex);
     state->closed = true;
   }
-  // The last task frees the decoder; freeing 100 MB is no job for the caller's thread either.
+  // The last task hands the decoder back to the pool: restarting it (a second pass over any open
+  // utterance) is no job for the caller's thread.
   auto strand = state->strand;
   boost::asio::post(strand, [state = std::move(state)] {});
 }

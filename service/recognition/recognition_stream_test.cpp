@@ -62,6 +62,47 @@ void feedFrames(RecognitionStream& stream, std::span<const int16_t> samples, dou
   }
 }
 
+// A stream that ends leaves its decoder to the next, which hears the same words at the same
+// places on its own clock as the first did with a decoder of its own.
+TEST(RecognitionStreamTest, FinishedStreamsLeaveTheirDecoderToTheNext) {
+  const SpeechFixture fixture = loadSpeechFixture();
+  constexpr double slack = 0.15;
+  RecognitionPool pool(1);
+  std::vector<RecognizedText> finals;
+  for (const double speechAt : {0.0, 40.0}) {
+    SCOPED_TRACE(speechAt);
+    Heard heard;
+    {
+      RecognitionStream stream(pool, heard.listener());
+      feedFrames(stream, fixture.samples, speechAt);
+      stream.finish();
+      ASSERT_EQ(heard.ended.get_future().wait_for(patience), std::future_status::ready);
+    }
+    // The stream's last task hands the decoder back; had the second stream loaded one of its
+    // own, two would wait now.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (pool.idleDecoders() == 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(pool.idleDecoders(), 1u);
+    EXPECT_THAT(heard.errors, ::testing::IsEmpty());
+    ASSERT_FALSE(heard.texts.empty());
+    RecognizedText last = heard.texts.back();
+    ASSERT_TRUE(last.isFinal) << ::testing::PrintToString(heard.texts);
+    EXPECT_GE(wordOverlap(fixture.sentence, last.text), 0.75) << last.text;
+    last.start -= speechAt;
+    last.end -= speechAt;
+    finals.push_back(last);
+  }
+  ASSERT_EQ(finals.size(), 2u);
+  EXPECT_NEAR(finals[1].start, finals[0].start, slack);
+  EXPECT_NEAR(finals[1].end, finals[0].end, slack);
+  for (const auto& final : finals) {
+    EXPECT_GE(final.start, fixture.speechStart - slack);
+    EXPECT_LE(final.end, fixture.speechEnd + slack);
+  }
+}
+
 TEST(RecognitionStreamTest, TwoMeetingsAtOnceAreRecognisedOnTheirOwnClocks) {
   const SpeechFixture fixture = loadSpeechFixture();
   struct Meeting {

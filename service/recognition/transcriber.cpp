@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "service/recognition/audio_format.h"
+#include "service/recognition/recognition_pool.h"
 
 namespace tavrel::recognition {
 namespace {
@@ -18,12 +19,17 @@ constexpr double pauseSeconds = 0.5;
 
 }  // namespace
 
-Transcriber::Transcriber(RecognitionOptions options, Report report)
-    : options(std::move(options)), report(std::move(report)) {}
+Transcriber::Transcriber(RecognitionOptions options, Report report, RecognitionPool* decoders)
+    : options(std::move(options)), report(std::move(report)), decoders(decoders) {}
+
+Transcriber::~Transcriber() {
+  if (decoders && decoder) decoders->returnDecoder(options.modelFolder, std::move(decoder));
+}
 
 void Transcriber::feed(std::span<const int16_t> samples, double startSeconds) {
   if (!decoder) {
-    decoder = std::make_unique<Decoder>(options.modelFolder);
+    decoder = decoders ? decoders->takeDecoder(options.modelFolder)
+                       : std::make_unique<Decoder>(options.modelFolder);
   } else if (startSeconds - seconds(decodedSamples) > pauseSeconds) {
     endUtterance();
   }

@@ -15,14 +15,20 @@
 
 namespace tavrel::recognition {
 
+class RecognitionPool;
+
 /// Decodes one meeting's audio and reports what was said; not thread-safe.
 class Transcriber {
  public:
   /// Receives each partial and final text as soon as it is known.
   using Report = std::function<void(RecognizedText)>;
 
-  /// Prepares a transcriber; its decoder is loaded by the first `feed`.
-  Transcriber(RecognitionOptions options, Report report);
+  /// Prepares a transcriber; its decoder comes with the first `feed`: from `decoders` when given
+  /// (and back to it when the transcriber goes), else loaded for this transcriber alone.
+  Transcriber(RecognitionOptions options, Report report, RecognitionPool* decoders = nullptr);
+  ~Transcriber();
+  Transcriber(const Transcriber&) = delete;
+  Transcriber& operator=(const Transcriber&) = delete;
 
   /// Decodes samples whose first one sits at `startSeconds` on the meeting clock; throws
   /// std::runtime_error when the model cannot be loaded or decoding fails.
@@ -37,6 +43,7 @@ class Transcriber {
 
   RecognitionOptions options;
   Report report;
+  RecognitionPool* decoders;
   std::unique_ptr<Decoder> decoder;
   int64_t decodedSamples = 0;
   // The meeting clock: the decoder's sample `anchorSample` sits at `anchorSeconds`.
