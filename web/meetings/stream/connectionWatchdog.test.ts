@@ -1,5 +1,6 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { ConnectionWatchdog, type PageEventSource, type WatchdogHooks } from "./connectionWatchdog";
+import { fakeClockEachTest } from "./testing/fakeClock";
 
 type PageState = {
   stopping: boolean;
@@ -55,14 +56,7 @@ function setUp(initial: Partial<PageState> = {}) {
   return { state, socket, log, traces, watchdog, fire };
 }
 
-beforeEach(() => {
-  vi.useFakeTimers();
-  vi.setSystemTime(0);
-});
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-});
+fakeClockEachTest();
 
 describe("ConnectionWatchdog heartbeat", () => {
   it("pings every 15 seconds while pongs come back", async () => {

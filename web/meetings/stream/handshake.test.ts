@@ -1,16 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { HandshakeCancelled, ownerHandshake } from "./handshake";
 import { FakeSocketFactory, type FakeWebSocket } from "./testing/fakeWebSocket";
+import { fakeClockEachTest } from "./testing/fakeClock";
 
 const FIRST = "wss://speech.example/api/v1/ws/live/p1?token=secret&name=m";
 const SECOND = "ws://localhost:8002/api/v1/ws/live/p1?token=secret&name=m";
 
-beforeEach(() => {
-  vi.useFakeTimers();
-});
-afterEach(() => {
-  vi.useRealTimers();
-});
+fakeClockEachTest();
 
 /** Starts a handshake over the given addresses; the outcome is settled into `result`. */
 function start(urls = [FIRST]) {

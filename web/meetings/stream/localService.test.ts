@@ -11,7 +11,12 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { DoneFrame, ServerFrame, SupersededFrame, TranscriptSegment } from "@/api/speech";
 import { streamUrls } from "@/api/stream";
 import { OwnerSocket, type OwnerSocketOptions } from "./ownerSocket";
-import { ViewerSocket, type HostState, type ViewerSnapshot } from "./viewerSocket";
+import {
+  ViewerSocket,
+  type HostState,
+  type ViewerSnapshot,
+  type ViewerSocketOptions,
+} from "./viewerSocket";
 
 const repository = resolve(dirname(fileURLToPath(import.meta.url)), "../../..");
 const binary = process.env.TAVREL_SERVICE ?? `${repository}/build/bin/tavrel-service`;
@@ -89,6 +94,25 @@ describe.skipIf(!built)("sockets against the local service", () => {
     });
   }
 
+  /** A viewer of the host's meeting, once its ready frame came, with that frame's snapshot. */
+  async function joinedViewer(host: OwnerSocket, extra: Partial<ViewerSocketOptions> = {}) {
+    let ready: (snapshot: ViewerSnapshot) => void = () => undefined;
+    const viewer = new ViewerSocket({
+      recordingId: host.recordingId!,
+      getToken: async () => token,
+      checkAccess: async () => "stop",
+      urls,
+      createSocket,
+      onReady: (snapshot) => ready(snapshot),
+      ...extra,
+    });
+    const snapshot = await next<ViewerSnapshot>((deliver) => {
+      ready = deliver;
+      viewer.start();
+    });
+    return { viewer, snapshot };
+  }
+
   it("runs a meeting from the owner's ready frame to the confirmed end, followed by a viewer", async () => {
     const roomEvents: ServerFrame[] = [];
     let done: (frame: DoneFrame) => void = () => undefined;
@@ -101,22 +125,11 @@ describe.skipIf(!built)("sockets against the local service", () => {
     expect(host.recordingId).toBe(ready.recording_id);
     expect(host.isOpen()).toBe(true);
 
-    let viewerReady: (snapshot: ViewerSnapshot) => void = () => undefined;
     let hostState: (state: HostState) => void = () => undefined;
     let viewerDone: (frame: DoneFrame) => void = () => undefined;
-    const viewer = new ViewerSocket({
-      recordingId: host.recordingId!,
-      getToken: async () => token,
-      checkAccess: async () => "stop",
-      urls,
-      createSocket,
-      onReady: (snapshot) => viewerReady(snapshot),
+    const { viewer, snapshot } = await joinedViewer(host, {
       onHostState: (state) => hostState(state),
       onDone: (frame) => viewerDone(frame),
-    });
-    const snapshot = await next<ViewerSnapshot>((deliver) => {
-      viewerReady = deliver;
-      viewer.start();
     });
     expect(snapshot.ready.live_owner_connected).toBe(true);
 
@@ -185,19 +198,7 @@ describe.skipIf(!built)("sockets against the local service", () => {
       onDone: (frame) => ended(frame),
     });
     await host.connect(token);
-    let viewerReady: () => void = () => undefined;
-    const viewer = new ViewerSocket({
-      recordingId: host.recordingId!,
-      getToken: async () => token,
-      checkAccess: async () => "stop",
-      urls,
-      createSocket,
-      onReady: () => viewerReady(),
-    });
-    await next<void>((deliver) => {
-      viewerReady = deliver;
-      viewer.start();
-    });
+    const { viewer } = await joinedViewer(host);
 
     const wav = readFileSync(`${repository}/service/recognition/testdata/speech.wav`);
     const pcm = wav.subarray(44);

@@ -1,8 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { ClientFrame, DoneFrame, LiveTranscript, ServerFrame } from "@/api/speech";
 import { streamUrls } from "@/api/stream";
 import { OwnerSocket, type AudioHealth, type OwnerSocketOptions } from "./ownerSocket";
 import { FakeSocketFactory } from "./testing/fakeWebSocket";
+import { fakeClockEachTest } from "./testing/fakeClock";
 
 const READY = {
   type: "ready",
@@ -60,14 +61,7 @@ const texts = (transcript: LiveTranscript) => ({
   partials: transcript.partials.map((s) => s.text),
 });
 
-beforeEach(() => {
-  vi.useFakeTimers();
-  vi.setSystemTime(0);
-});
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-});
+fakeClockEachTest();
 
 describe("OwnerSocket connect", () => {
   it("opens the live path with the query and applies the ready frame", async () => {

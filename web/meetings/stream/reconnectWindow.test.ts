@@ -1,13 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { reconnectDelayMs, ReconnectWindow, type AttemptOutcome } from "./reconnectWindow";
+import { fakeClockEachTest } from "./testing/fakeClock";
 
-beforeEach(() => {
-  vi.useFakeTimers();
-  vi.setSystemTime(0);
-});
-afterEach(() => {
-  vi.useRealTimers();
-});
+fakeClockEachTest();
 
 /** Opens a window whose attempts answer from `outcomes` (then "retry") and records when they ran. */
 function openWindow(graceMs: number, outcomes: Array<AttemptOutcome | Error> = []) {

@@ -1,8 +1,9 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { ServerFrame } from "@/api/speech";
 import { streamUrls } from "@/api/stream";
 import { FakeSocketFactory, type FakeWebSocket } from "./testing/fakeWebSocket";
 import { ViewerSocket, type AccessDecision, type ViewerSocketOptions } from "./viewerSocket";
+import { fakeClockEachTest } from "./testing/fakeClock";
 
 const READY = {
   type: "ready",
@@ -70,13 +71,7 @@ async function ready(extra: Partial<ViewerSocketOptions> = {}) {
   return setup;
 }
 
-beforeEach(() => {
-  vi.useFakeTimers();
-  vi.setSystemTime(0);
-});
-afterEach(() => {
-  vi.useRealTimers();
-});
+fakeClockEachTest();
 
 describe("ViewerSocket connecting", () => {
   it("opens the viewer address and takes the ready frame", async () => {

@@ -1,12 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { planReveal, RevealCache, revealIntervalMs, revealTranslation } from "./wordReveal";
+import { fakeClockEachTest } from "./testing/fakeClock";
 
-beforeEach(() => {
-  vi.useFakeTimers();
-});
-afterEach(() => {
-  vi.useRealTimers();
-});
+fakeClockEachTest();
 
 describe("planReveal", () => {
   it.each<[string, string, string, string[] | null]>([
