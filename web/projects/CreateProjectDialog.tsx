@@ -9,6 +9,7 @@ import { projectCategories, type ProjectCategory } from "./projectModel";
 import type { ProjectTexts } from "./texts";
 import { useUserSearch } from "./useUserSearch";
 import { buttonClass } from "@/ui/Button";
+import { UserSearchResults } from "./UserSearchResults";
 
 /** Properties of the creation dialog. */
 export type CreateProjectDialogProps = {
@@ -145,40 +146,14 @@ export function CreateProjectDialog({ texts, onClose, onCreated }: CreateProject
             </ul>
           )}
           {memberText.trim() !== "" && (
-            <div className="rounded-control border border-border">
-              {search.failed ? (
-                <p role="alert" className="px-3 py-2 text-danger">
-                  {texts.usersFailed}
-                </p>
-              ) : search.answered && search.results.length === 0 && !search.searching ? (
-                <p className="px-3 py-2 text-muted">{texts.noMatchingUsers}</p>
-              ) : (
-                <ul>
-                  {search.results.map((user) => (
-                    <li key={user.id}>
-                      <button
-                        type="button"
-                        onClick={() => {
-                          setMembers((list) => [...list, user]);
-                          setMemberText("");
-                        }}
-                        className="flex w-full flex-col px-3 py-2 text-left hover:bg-surface-muted focus-visible:bg-surface-muted focus-visible:outline-none"
-                      >
-                        <span className="font-medium">{user.name || user.email}</span>
-                        {user.email && (
-                          <span className="text-caption text-muted">{user.email}</span>
-                        )}
-                      </button>
-                    </li>
-                  ))}
-                  {search.searching && (
-                    <li className="flex justify-center px-3 py-2 text-muted">
-                      <Loader2 aria-hidden="true" className="size-4 animate-spin" />
-                    </li>
-                  )}
-                </ul>
-              )}
-            </div>
+            <UserSearchResults
+              search={search}
+              texts={texts}
+              onPick={(user) => {
+                setMembers((list) => [...list, user]);
+                setMemberText("");
+              }}
+            />
           )}
         </div>
         {error && (

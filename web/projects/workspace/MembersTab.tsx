@@ -2,7 +2,7 @@
 
 // The members tab: who is in the project with which role and skills; those who manage members
 // add, remove and change them. Every change sends the whole list and reloads the record.
-import { Loader2, X } from "lucide-react";
+import { X } from "lucide-react";
 import { useState } from "react";
 import { patchProject } from "@/api/projects";
 import { Button, focusRing } from "@/ui/Button";
@@ -20,6 +20,7 @@ import {
 import { memberChanges, type Member } from "./projectRecord";
 import type { WorkspaceTexts } from "./texts";
 import type { ProjectRecordState } from "./useProjectRecord";
+import { UserSearchResults } from "../UserSearchResults";
 
 /** Properties of the members tab. */
 export type MembersTabProps = {
@@ -81,41 +82,15 @@ export function MembersTab({ project, canManage, texts }: MembersTabProps) {
             />
           </label>
           {searchText.trim() !== "" && (
-            <div className="rounded-control border border-border">
-              {search.failed ? (
-                <p role="alert" className="px-3 py-2 text-danger">
-                  {texts.usersFailed}
-                </p>
-              ) : search.answered && search.results.length === 0 && !search.searching ? (
-                <p className="px-3 py-2 text-muted">{texts.noMatchingUsers}</p>
-              ) : (
-                <ul>
-                  {search.results.map((user) => (
-                    <li key={user.id}>
-                      <button
-                        type="button"
-                        disabled={busy}
-                        onClick={() => {
-                          setSearchText("");
-                          void save(withMemberAdded(members, user), texts.membersFailed, false);
-                        }}
-                        className="flex w-full flex-col px-3 py-2 text-left hover:bg-surface-muted focus-visible:bg-surface-muted focus-visible:outline-none"
-                      >
-                        <span className="font-medium">{user.name || user.email}</span>
-                        {user.email && (
-                          <span className="text-caption text-muted">{user.email}</span>
-                        )}
-                      </button>
-                    </li>
-                  ))}
-                  {search.searching && (
-                    <li className="flex justify-center px-3 py-2 text-muted">
-                      <Loader2 aria-hidden="true" className="size-4 animate-spin" />
-                    </li>
-                  )}
-                </ul>
-              )}
-            </div>
+            <UserSearchResults
+              search={search}
+              texts={texts}
+              disabled={busy}
+              onPick={(user) => {
+                setSearchText("");
+                void save(withMemberAdded(members, user), texts.membersFailed, false);
+              }}
+            />
           )}
         </div>
       )}
