@@ -1,6 +1,38 @@
 // The form pieces every form shares, so that every page looks and behaves alike.
-import type { InputHTMLAttributes, ReactNode } from "react";
+import type {
+  InputHTMLAttributes,
+  ReactNode,
+  SelectHTMLAttributes,
+  TextareaHTMLAttributes,
+} from "react";
 import { buttonClass, focusRing } from "./Button";
+
+/** Classes of every form control: text, date, choice and note fields alike. */
+const controlClass =
+  "block w-full rounded-control border border-border bg-surface px-3 py-2 text-lead text-text outline-none transition focus:border-brand-500 focus:ring-2 focus:ring-brand-500/30 disabled:opacity-60";
+
+/** A label over a control, with an optional hint under it. */
+function LabelledControl({
+  id,
+  label,
+  hint,
+  children,
+}: {
+  id: string;
+  label: string;
+  hint?: ReactNode;
+  children: ReactNode;
+}) {
+  return (
+    <div className="space-y-1.5">
+      <label htmlFor={id} className="block text-body font-medium">
+        {label}
+      </label>
+      {children}
+      {hint ? <p className="text-caption text-muted">{hint}</p> : null}
+    </div>
+  );
+}
 
 /** Props of `TextField`. */
 export type TextFieldProps = InputHTMLAttributes<HTMLInputElement> & {
@@ -13,16 +45,43 @@ export type TextFieldProps = InputHTMLAttributes<HTMLInputElement> & {
 /** A labelled input. */
 export function TextField({ label, id, className, ...input }: TextFieldProps) {
   return (
-    <div className="space-y-1.5">
-      <label htmlFor={id} className="block text-body font-medium">
-        {label}
-      </label>
-      <input
-        id={id}
-        className={`block w-full rounded-control border border-border bg-surface px-3 py-2 text-lead text-text outline-none transition focus:border-brand-500 focus:ring-2 focus:ring-brand-500/30 disabled:opacity-60 ${className ?? ""}`}
-        {...input}
-      />
-    </div>
+    <LabelledControl id={id} label={label}>
+      <input id={id} className={`${controlClass} ${className ?? ""}`} {...input} />
+    </LabelledControl>
+  );
+}
+
+/** Props of `SelectField`: the `<option>`s are its children. */
+export type SelectFieldProps = SelectHTMLAttributes<HTMLSelectElement> & {
+  label: string;
+  id: string;
+  /** A line under the choice. */
+  hint?: ReactNode;
+};
+
+/** A labelled choice. */
+export function SelectField({ label, id, hint, className, children, ...select }: SelectFieldProps) {
+  return (
+    <LabelledControl id={id} label={label} hint={hint}>
+      <select id={id} className={`${controlClass} ${className ?? ""}`} {...select}>
+        {children}
+      </select>
+    </LabelledControl>
+  );
+}
+
+/** Props of `TextAreaField`. */
+export type TextAreaFieldProps = TextareaHTMLAttributes<HTMLTextAreaElement> & {
+  label: string;
+  id: string;
+};
+
+/** A labelled text of several lines. */
+export function TextAreaField({ label, id, className, ...area }: TextAreaFieldProps) {
+  return (
+    <LabelledControl id={id} label={label}>
+      <textarea id={id} className={`${controlClass} ${className ?? ""}`} {...area} />
+    </LabelledControl>
   );
 }
 

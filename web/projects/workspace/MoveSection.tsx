@@ -1,12 +1,12 @@
 "use client";
 
 // Makes the project a sub-project of another one, or brings it to the top level.
-import { useEffect, useId, useState, type FormEvent } from "react";
+import { useEffect, useId, useState } from "react";
 import { fetchParentOptions, moveProjectParent, type ParentOptions } from "@/api/projects";
-import { Button } from "@/ui/Button";
+import { SelectField } from "@/ui/FormControls";
 import { dropStoredProject } from "./projectStore";
 import type { SettingsProps } from "./SettingsTab";
-import { SettingsSection, useSectionSave } from "./SettingsSection";
+import { SettingsForm, useSectionSave } from "./SettingsSection";
 
 const TOP_LEVEL = "";
 
@@ -31,9 +31,7 @@ export function MoveSection({ project, texts }: SettingsProps) {
   }, [record.id, texts, setOutcome]);
 
   const unchanged = parent === (record.parentId ?? TOP_LEVEL);
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    if (unchanged) return;
+  const submit = () => {
     void save.run(
       async () => {
         const moved = await moveProjectParent(record.id, parent === TOP_LEVEL ? null : parent);
@@ -47,36 +45,33 @@ export function MoveSection({ project, texts }: SettingsProps) {
   };
 
   return (
-    <SettingsSection title={texts.position} readOnlyHint={null} outcome={save.outcome}>
-      <form onSubmit={submit} className="flex flex-col gap-4">
-        <div className="space-y-1.5">
-          <label htmlFor={selectId} className="block font-medium">
-            {texts.parentProject}
-          </label>
-          <select
-            id={selectId}
-            value={parent}
-            disabled={options === null}
-            onChange={(event) => setParent(event.target.value)}
-            className="block w-full rounded-control border border-border bg-surface px-3 py-2"
-          >
-            <option value={TOP_LEVEL}>{texts.topLevel}</option>
-            {(options?.projects ?? []).map((candidate) => (
-              <option key={candidate.id} value={candidate.id}>
-                {candidate.name}
-              </option>
-            ))}
-          </select>
-          {options !== null && options.subproject_count > 0 && (
-            <p className="text-caption text-muted">{texts.movesAlong(options.subproject_count)}</p>
-          )}
-        </div>
-        <div className="flex justify-end">
-          <Button type="submit" variant="primary" disabled={save.busy || unchanged}>
-            {texts.moveProject}
-          </Button>
-        </div>
-      </form>
-    </SettingsSection>
+    <SettingsForm
+      title={texts.position}
+      canSave
+      save={save}
+      incomplete={unchanged}
+      submitLabel={texts.moveProject}
+      onSubmit={submit}
+    >
+      <SelectField
+        id={selectId}
+        label={texts.parentProject}
+        value={parent}
+        disabled={options === null}
+        onChange={(event) => setParent(event.target.value)}
+        hint={
+          options !== null &&
+          options.subproject_count > 0 &&
+          texts.movesAlong(options.subproject_count)
+        }
+      >
+        <option value={TOP_LEVEL}>{texts.topLevel}</option>
+        {(options?.projects ?? []).map((candidate) => (
+          <option key={candidate.id} value={candidate.id}>
+            {candidate.name}
+          </option>
+        ))}
+      </SelectField>
+    </SettingsForm>
   );
 }

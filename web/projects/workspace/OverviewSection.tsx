@@ -2,11 +2,10 @@
 
 // The overview section: the project's id, avatar, name, description, category, status and
 // deadline.
-import { useId, useState, type FormEvent } from "react";
+import { useId, useState } from "react";
 import { patchProject, uploadProjectAvatar } from "@/api/projects";
 import { useTexts } from "@/i18n/LanguageProvider";
-import { Button } from "@/ui/Button";
-import { TextField } from "@/ui/FormControls";
+import { SelectField, TextAreaField, TextField } from "@/ui/FormControls";
 import {
   normaliseCategory,
   normaliseStatus,
@@ -21,10 +20,7 @@ import {
   type OverviewForm,
 } from "./settingsPatches";
 import type { SettingsProps } from "./SettingsTab";
-import { SettingsSection, useSectionSave } from "./SettingsSection";
-
-const selectClass =
-  "block w-full rounded-control border border-border bg-surface px-3 py-2 disabled:opacity-60";
+import { SettingsForm, useSectionSave } from "./SettingsSection";
 
 /** The overview settings. */
 export function OverviewSection({ project, rights, texts }: SettingsProps) {
@@ -49,9 +45,7 @@ export function OverviewSection({ project, rights, texts }: SettingsProps) {
   const save = useSectionSave();
   const set = (change: Partial<OverviewForm>) => setForm((current) => ({ ...current, ...change }));
 
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    if (!rights.editContent || form.name.trim() === "") return;
+  const submit = () => {
     void save.run(
       async () => {
         project.accept(await patchProject(record.id, overviewPatch(form)));
@@ -75,101 +69,77 @@ export function OverviewSection({ project, rights, texts }: SettingsProps) {
   };
 
   return (
-    <SettingsSection
+    <SettingsForm
       title={texts.overview}
-      readOnlyHint={rights.editContent ? null : texts.readOnly}
-      outcome={save.outcome}
+      canSave={rights.editContent}
+      readOnlyHint={texts.readOnly}
+      save={save}
+      incomplete={form.name.trim() === ""}
+      submitLabel={texts.saveSettings}
+      onSubmit={submit}
     >
-      <form onSubmit={submit}>
-        <fieldset disabled={!rights.editContent} className="flex flex-col gap-4">
-          <p className="text-caption text-muted">
-            {texts.projectId}: <span className="font-mono">{record.id}</span>
-          </p>
-          <div className="space-y-1.5">
-            <label htmlFor={ids.avatar} className="block font-medium">
-              {texts.avatar}
-            </label>
-            <input
-              id={ids.avatar}
-              type="file"
-              accept="image/png,image/jpeg,image/gif,image/webp"
-              onChange={(event) => chooseAvatar(event.target.files?.[0] ?? null)}
-            />
-            <p className="text-caption text-muted">{texts.avatarHint}</p>
-          </div>
-          <TextField
-            id={ids.name}
-            label={texts.name}
-            required
-            value={form.name}
-            onChange={(event) => set({ name: event.target.value })}
-          />
-          <div className="space-y-1.5">
-            <label htmlFor={ids.description} className="block font-medium">
-              {texts.description}
-            </label>
-            <textarea
-              id={ids.description}
-              rows={3}
-              value={form.description}
-              onChange={(event) => set({ description: event.target.value })}
-              className={selectClass}
-            />
-          </div>
-          <div className="grid gap-4 sm:grid-cols-3">
-            <div className="space-y-1.5">
-              <label htmlFor={ids.category} className="block font-medium">
-                {texts.category}
-              </label>
-              <select
-                id={ids.category}
-                value={form.category}
-                onChange={(event) => set({ category: event.target.value })}
-                className={selectClass}
-              >
-                {projectCategories.map((value) => (
-                  <option key={value} value={value}>
-                    {listTexts.categories[value]}
-                  </option>
-                ))}
-              </select>
-            </div>
-            <div className="space-y-1.5">
-              <label htmlFor={ids.status} className="block font-medium">
-                {listTexts.status}
-              </label>
-              <select
-                id={ids.status}
-                value={form.status}
-                onChange={(event) => set({ status: event.target.value })}
-                className={selectClass}
-              >
-                {projectStatuses.map((value) => (
-                  <option key={value} value={value}>
-                    {listTexts.statuses[value]}
-                  </option>
-                ))}
-              </select>
-            </div>
-            <TextField
-              id={ids.deadline}
-              label={texts.deadline}
-              type="date"
-              value={form.deadline}
-              onChange={(event) => set({ deadline: event.target.value })}
-            />
-          </div>
-          <div className="flex justify-end">
-            <Button
-              type="submit"
-              variant="primary"
-              disabled={!rights.editContent || save.busy || form.name.trim() === ""}
-            >
-              {texts.saveSettings}
-            </Button>
-          </div>
-        </fieldset>
-      </form>
-    </SettingsSection>
+      <p className="text-caption text-muted">
+        {texts.projectId}: <span className="font-mono">{record.id}</span>
+      </p>
+      <div className="space-y-1.5">
+        <label htmlFor={ids.avatar} className="block font-medium">
+          {texts.avatar}
+        </label>
+        <input
+          id={ids.avatar}
+          type="file"
+          accept="image/png,image/jpeg,image/gif,image/webp"
+          onChange={(event) => chooseAvatar(event.target.files?.[0] ?? null)}
+        />
+        <p className="text-caption text-muted">{texts.avatarHint}</p>
+      </div>
+      <TextField
+        id={ids.name}
+        label={texts.name}
+        required
+        value={form.name}
+        onChange={(event) => set({ name: event.target.value })}
+      />
+      <TextAreaField
+        id={ids.description}
+        label={texts.description}
+        rows={3}
+        value={form.description}
+        onChange={(event) => set({ description: event.target.value })}
+      />
+      <div className="grid gap-4 sm:grid-cols-3">
+        <SelectField
+          id={ids.category}
+          label={texts.category}
+          value={form.category}
+          onChange={(event) => set({ category: event.target.value })}
+        >
+          {projectCategories.map((value) => (
+            <option key={value} value={value}>
+              {listTexts.categories[value]}
+            </option>
+          ))}
+        </SelectField>
+        <SelectField
+          id={ids.status}
+          label={listTexts.status}
+          value={form.status}
+          onChange={(event) => set({ status: event.target.value })}
+        >
+          {projectStatuses.map((value) => (
+            <option key={value} value={value}>
+              {listTexts.statuses[value]}
+            </option>
+          ))}
+        </SelectField>
+        <TextField
+          id={ids.deadline}
+          label={texts.deadline}
+          type="date"
+          value={form.deadline}
+          onChange={(event) => set({ deadline: event.target.value })}
+        />
+      </div>
+    </SettingsForm>
   );
 }

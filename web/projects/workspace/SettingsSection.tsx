@@ -1,9 +1,10 @@
 "use client";
 
 // The frame of every settings section: its heading, the read-only hint for those who cannot
-// save, and the outcome of the last save.
-import { useState, type ReactNode } from "react";
+// save, and the outcome of the last save; most sections are one form with a save button.
+import { useState, type FormEvent, type ReactNode } from "react";
 import { errorDetailText } from "@/api/errors";
+import { Button } from "@/ui/Button";
 import { FormMessage } from "@/ui/FormControls";
 
 /** The outcome of the last save of a section. */
@@ -49,5 +50,58 @@ export function SettingsSection({ title, readOnlyHint, outcome, children }: Sett
       {children}
       {outcome && <FormMessage tone={outcome.tone}>{outcome.text}</FormMessage>}
     </section>
+  );
+}
+
+/** Properties of a section that is one form. */
+export type SettingsFormProps = {
+  title: string;
+  /** Whether the caller may save; when not, the fields are disabled and the hint is shown. */
+  canSave: boolean;
+  readOnlyHint?: string;
+  save: { busy: boolean; outcome: SaveOutcome };
+  /** Whether the form lacks something it needs: the save button waits for it. */
+  incomplete?: boolean;
+  submitLabel: string;
+  /** Runs the save; only called when the caller may save and the form is complete. */
+  onSubmit(): void;
+  /** Space between the fields. */
+  spacing?: "gap-2" | "gap-4";
+  children: ReactNode;
+};
+
+/** A settings section made of one form, its save button last. */
+export function SettingsForm({
+  title,
+  canSave,
+  readOnlyHint,
+  save,
+  incomplete = false,
+  submitLabel,
+  onSubmit,
+  spacing = "gap-4",
+  children,
+}: SettingsFormProps) {
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    if (canSave && !incomplete) onSubmit();
+  };
+  return (
+    <SettingsSection
+      title={title}
+      readOnlyHint={canSave ? null : (readOnlyHint ?? null)}
+      outcome={save.outcome}
+    >
+      <form onSubmit={submit}>
+        <fieldset disabled={!canSave} className={`flex flex-col ${spacing}`}>
+          {children}
+          <div className="flex justify-end">
+            <Button type="submit" variant="primary" disabled={!canSave || save.busy || incomplete}>
+              {submitLabel}
+            </Button>
+          </div>
+        </fieldset>
+      </form>
+    </SettingsSection>
   );
 }
