@@ -14,8 +14,9 @@ function closeQuietly(socket, code, reason) {
 /**
  * Bridges every socket the pages open under `buildStreamOrigin` (the http(s) stream origin the
  * site was built with) to the same path on `service`. Resolves to the list of bridged sockets,
- * each { url, sent: [{ at, data }], received: [{ at, data }], closed: { code, reason } | null },
- * where `data` is a string for text frames and a Buffer for binary ones.
+ * each { url, sent: [{ at, data }], received: [{ at, data }], closed: { code, reason } | null,
+ * drop() }, where `data` is a string for text frames and a Buffer for binary ones and `drop`
+ * cuts the connection as a network loss would.
  */
 export async function routeStreamToService(context, buildStreamOrigin, service) {
   const pageOrigin = buildStreamOrigin.replace(/^http/, "ws").replace(/\/+$/, "");
@@ -23,9 +24,19 @@ export async function routeStreamToService(context, buildStreamOrigin, service) 
   await context.routeWebSocket(
     (url) => url.href.startsWith(`${pageOrigin}/`),
     (route) => {
-      const record = { url: route.url(), sent: [], received: [], closed: null };
-      sockets.push(record);
       const server = new WebSocket(service.streamOrigin + route.url().slice(pageOrigin.length));
+      const record = {
+        url: route.url(),
+        sent: [],
+        received: [],
+        closed: null,
+        drop() {
+          server.onclose = null;
+          server.close();
+          route.close({ code: 1012, reason: "dropped by the test" });
+        },
+      };
+      sockets.push(record);
       server.binaryType = "arraybuffer";
       const waiting = [];
       server.onopen = () => waiting.splice(0).forEach((data) => server.send(data));

@@ -1,0 +1,176 @@
+// A live meeting in headless Chromium against the real local service, with the service's speech
+// fixture as the microphone: the meeting page starts recording by itself, streams exact PCM
+// frames, shows the recognised words as partial then final rows, comes back from a lost
+// connection as the same client without losing or repeating a final, sends nothing while paused,
+// and ends on the server's confirmation when the user ends it.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { fileURLToPath } from "node:url";
+import { launchBrowser } from "./lib/browser.js";
+import { startDevserve } from "./lib/devserve.js";
+import { routeToService, startService } from "./lib/service.js";
+import { jsonFrames, routeStreamToService } from "./lib/stream.js";
+
+const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "http://127.0.0.1:8001";
+const STREAM_ORIGIN = process.env.TAVREL_STREAM_ORIGIN ?? "http://127.0.0.1:8002";
+const SPEECH = fileURLToPath(
+  new URL("../../service/recognition/testdata/speech.wav", import.meta.url),
+);
+const FRAME_BYTES = 1920;
+
+let server;
+let service;
+let browser;
+let sockets;
+let owner;
+
+before(async () => {
+  service = await startService();
+  owner = await service.newUser("lan@example.com", "Lan Pham", "lan-password");
+  server = await startDevserve();
+  browser = await launchBrowser({
+    args: [
+      "--use-fake-ui-for-media-stream",
+      "--use-fake-device-for-media-stream",
+      `--use-file-for-fake-audio-capture=${SPEECH}%noloop`,
+      "--autoplay-policy=no-user-gesture-required",
+    ],
+  });
+  await routeToService(browser.context, API_ORIGIN, service);
+  sockets = await routeStreamToService(browser.context, STREAM_ORIGIN, service);
+  await browser.context.route(`${server.origin}/desktop-api/update/**`, (route) =>
+    route.fulfill({ status: 503, body: "updater off" }),
+  );
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+  await service?.stop();
+});
+
+/** Signs in through the service and makes a project with one new live meeting. */
+async function newMeeting() {
+  const token = (await service.call("POST", "/api/v1/auth/login", owner)).body.access_token;
+  const project = await service.call("POST", "/api/v1/projects", { name: "Weekly" }, token);
+  assert.equal(project.status, 201, JSON.stringify(project.body));
+  const meeting = await service.call(
+    "POST",
+    "/api/v1/recordings",
+    { project_id: project.body.id, name: "Planning", live_meeting: true, speech_languages: ["en"] },
+    token,
+  );
+  assert.equal(meeting.status, 201, JSON.stringify(meeting.body));
+  return { token, meeting: meeting.body };
+}
+
+/** Resolves once `check` holds, checking every 100 ms for at most 20 s. */
+async function waitFor(check, what) {
+  const deadline = Date.now() + 20_000;
+  while (!check()) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+async function signIn(page) {
+  await page.goto(`${server.origin}/auth/login`);
+  await page.evaluate(() => localStorage.setItem("tavrel.releaseNotes.seen", "1.0.9"));
+  await page.getByLabel("Email address").fill(owner.email);
+  await page.getByLabel("Password").fill(owner.password);
+  await page.getByLabel("Password").press("Enter");
+  await page.waitForURL(`${server.origin}/dashboard`);
+}
+
+test("a meeting records the microphone, shows the words it hears and survives a lost connection", async () => {
+  const { token, meeting } = await newMeeting();
+  const page = await browser.context.newPage();
+  try {
+    await signIn(page);
+    // What the creation form leaves behind for a meeting that starts at once.
+    await page.evaluate((id) => {
+      localStorage.setItem(
+        `tavrel.meetingSetup.${id}`,
+        JSON.stringify({
+          savedAt: Date.now(),
+          autoStart: true,
+          audioSourceMode: "input_only",
+          speechLanguages: ["en"],
+          enableTranslation: false,
+          translationMode: "one_way",
+          ttsEnabled: false,
+        }),
+      );
+    }, meeting.id);
+    await page.goto(`${server.origin}/recordings/detail?id=${meeting.id}`);
+    await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
+
+    const finalRow = page.locator('li[data-final="true"]', { hasText: /report/i });
+    await finalRow.waitFor({ timeout: 30_000 });
+    const words = (await finalRow.textContent()).toLowerCase();
+    const expected = ["finish", "report", "meeting", "friday"];
+    assert.ok(
+      expected.filter((word) => words.includes(word)).length >= 3,
+      `recognised: ${words}`,
+    );
+
+    const owned = () => sockets.filter((socket) => socket.url.includes("/api/v1/ws/live/"));
+    const [first] = owned();
+    const audioOf = (socket) => socket.sent.filter(({ data }) => typeof data !== "string");
+    const sentTypes = (socket) => jsonFrames(socket.sent).map((frame) => frame.type);
+
+    // Every frame is exactly 60 ms of 16 kHz 16-bit audio, at about 16.7 a second.
+    const frames = audioOf(first);
+    assert.ok(frames.length > 40, `${frames.length} audio frames`);
+    assert.deepEqual(
+      frames.filter(({ data }) => data.length !== FRAME_BYTES).map(({ data }) => data.length),
+      [],
+    );
+    const rate = (frames.length - 1) / ((frames.at(-1).at - frames[0].at) / 1000);
+    assert.ok(rate > 10 && rate < 25, `${rate.toFixed(1)} frames a second`);
+    // The words came as partials before their final.
+    const heard = jsonFrames(first.received).map((frame) => frame.type);
+    assert.ok(heard.indexOf("partial_segment") >= 0, heard.join(","));
+    assert.ok(heard.indexOf("partial_segment") < heard.indexOf("segment"), heard.join(","));
+
+    // A lost connection comes back as the same client, resuming the same meeting.
+    first.drop();
+    await waitFor(() => owned().length === 2 && audioOf(owned()[1]).length > 5, "a reconnect");
+    const firstQuery = new URL(first.url).searchParams;
+    const secondQuery = new URL(owned()[1].url).searchParams;
+    assert.equal(secondQuery.get("resume_recording_id"), meeting.id);
+    assert.equal(secondQuery.get("client_id"), firstQuery.get("client_id"));
+    const second = owned()[1];
+
+    // Nothing is sent while paused; audio flows again on resume.
+    await page.getByRole("button", { name: "Pause" }).click();
+    await waitFor(() => sentTypes(second).includes("pause"), "the pause frame");
+    const whilePaused = audioOf(second).length;
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.equal(audioOf(second).length, whilePaused, "audio sent while paused");
+    await page.getByRole("button", { name: "Resume" }).click();
+    await waitFor(() => audioOf(second).length > whilePaused + 5, "audio after resuming");
+
+    // Ending flushes, reports the audio, stops, and waits for the server's confirmation.
+    await page.getByRole("button", { name: "End meeting" }).click();
+    await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
+    const types = sentTypes(second);
+    assert.ok(types.indexOf("audio_stats") < types.indexOf("stop"), types.join(","));
+    assert.equal(jsonFrames(second.received).at(-1)?.type, "done");
+    assert.equal(owned().length, 2, "no further connection");
+    assert.equal(await page.locator("li", { hasText: /report/i }).count(), 1, "one final row");
+
+    // The service kept the final words.
+    const detail = await service.call(
+      "GET",
+      `/api/v1/recordings/${meeting.id}/detail`,
+      undefined,
+      token,
+    );
+    assert.equal(detail.body.recording.status, "done");
+    const finals = detail.body.transcript.filter((row) => /report/i.test(row.text));
+    assert.equal(finals.length, 1, JSON.stringify(detail.body.transcript));
+  } finally {
+    await page.close();
+  }
+});
