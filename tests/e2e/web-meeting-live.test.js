@@ -109,10 +109,7 @@ test("a meeting records the microphone, shows the words it hears and survives a 
     await finalRow.waitFor({ timeout: 30_000 });
     const words = (await finalRow.textContent()).toLowerCase();
     const expected = ["finish", "report", "meeting", "friday"];
-    assert.ok(
-      expected.filter((word) => words.includes(word)).length >= 3,
-      `recognised: ${words}`,
-    );
+    assert.ok(expected.filter((word) => words.includes(word)).length >= 3, `recognised: ${words}`);
 
     const owned = () => sockets.filter((socket) => socket.url.includes("/api/v1/ws/live/"));
     const [first] = owned();
