@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
-import { ModalDialog } from "./ModalDialog";
+import { DialogActions, ModalDialog } from "./ModalDialog";
 
 /** Two dialogs that open together, as the dashboard's release notes and preferences can. */
 function TwoDialogs({
@@ -114,5 +114,34 @@ describe("ModalDialog", () => {
     fireEvent.click(screen.getByRole("button", { name: "Close" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(opener).toHaveFocus();
+  });
+});
+
+describe("DialogActions", () => {
+  // Proves the submit button waits both for a running save and for a form that lacks something,
+  // and that the save error is announced above the buttons.
+  it.each<[boolean, boolean | undefined, string | null, boolean]>([
+    [false, undefined, null, false],
+    [true, undefined, null, true],
+    [false, true, "Could not save.", true],
+    [false, false, "Could not save.", false],
+  ])("busy %s, incomplete %s, error %s", (busy, incomplete, error, disabled) => {
+    const dismiss = vi.fn();
+    render(
+      <form>
+        <DialogActions
+          error={error}
+          dismissLabel="Cancel"
+          onDismiss={dismiss}
+          submitLabel="Save"
+          busy={busy}
+          incomplete={incomplete}
+        />
+      </form>,
+    );
+    expect(screen.getByRole("button", { name: "Save" })).toHaveProperty("disabled", disabled);
+    expect(screen.queryByRole("alert")?.textContent ?? null).toBe(error);
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    expect(dismiss).toHaveBeenCalledTimes(1);
   });
 });

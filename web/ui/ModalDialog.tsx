@@ -93,6 +93,8 @@ export type DialogActionsProps = {
   /** Label of the submit button, and whether a save is under way. */
   submitLabel: string;
   busy: boolean;
+  /** Whether the form lacks something it needs: the submit button waits for it. */
+  incomplete?: boolean;
 };
 
 /** The end of a form dialog: its save error, then the dismiss and submit buttons. */
@@ -102,6 +104,7 @@ export function DialogActions({
   onDismiss,
   submitLabel,
   busy,
+  incomplete = false,
 }: DialogActionsProps) {
   return (
     <>
@@ -114,7 +117,7 @@ export function DialogActions({
         <button type="button" onClick={onDismiss} className={buttonClass("secondary")}>
           {dismissLabel}
         </button>
-        <button type="submit" disabled={busy} className={buttonClass("primary")}>
+        <button type="submit" disabled={busy || incomplete} className={buttonClass("primary")}>
           {submitLabel}
         </button>
       </div>

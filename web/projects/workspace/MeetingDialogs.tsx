@@ -5,8 +5,8 @@ import { useEffect, useId, useState, type FormEvent } from "react";
 import { errorDetailText } from "@/api/errors";
 import { fetchMoveTargets, moveMeeting, renameMeeting, type MoveTarget } from "@/api/recordings";
 import { Button } from "@/ui/Button";
-import { FormMessage, TextField } from "@/ui/FormControls";
-import { ModalDialog } from "@/ui/ModalDialog";
+import { FormMessage, SelectField, TextField } from "@/ui/FormControls";
+import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
 import type { WorkspaceTexts } from "./texts";
 
 type DialogBase = { meetingId: string; texts: WorkspaceTexts; onClose(): void };
@@ -49,13 +49,14 @@ export function RenameMeetingDialog({
           autoFocus
           onChange={(event) => setName(event.target.value)}
         />
-        {error && <FormMessage tone="error">{error}</FormMessage>}
-        <div className="flex justify-end gap-2">
-          <Button onClick={onClose}>{texts.cancel}</Button>
-          <Button type="submit" variant="primary" disabled={busy || name.trim() === ""}>
-            {texts.save}
-          </Button>
-        </div>
+        <DialogActions
+          error={error || null}
+          dismissLabel={texts.cancel}
+          onDismiss={onClose}
+          submitLabel={texts.save}
+          busy={busy}
+          incomplete={name.trim() === ""}
+        />
       </form>
     </ModalDialog>
   );
@@ -128,31 +129,27 @@ export function MoveMeetingDialog({
           {targets === null && !error && <p className="text-muted">{texts.loading}</p>}
           {targets !== null && targets.length === 0 && <p>{texts.noMoveTargets}</p>}
           {targets !== null && targets.length > 0 && (
-            <div className="space-y-1.5">
-              <label htmlFor={selectId} className="block font-medium">
-                {texts.targetProject}
-              </label>
-              <select
-                id={selectId}
-                value={target}
-                onChange={(event) => setTarget(event.target.value)}
-                className="block w-full rounded-control border border-border bg-surface px-3 py-2"
-              >
-                {targets.map((t) => (
-                  <option key={t.id} value={t.id}>
-                    {t.name}
-                  </option>
-                ))}
-              </select>
-            </div>
+            <SelectField
+              id={selectId}
+              label={texts.targetProject}
+              value={target}
+              onChange={(event) => setTarget(event.target.value)}
+            >
+              {targets.map((t) => (
+                <option key={t.id} value={t.id}>
+                  {t.name}
+                </option>
+              ))}
+            </SelectField>
           )}
-          {error && <FormMessage tone="error">{error}</FormMessage>}
-          <div className="flex justify-end gap-2">
-            <Button onClick={close}>{texts.cancel}</Button>
-            <Button type="submit" variant="primary" disabled={busy || target === ""}>
-              {texts.moveMeeting}
-            </Button>
-          </div>
+          <DialogActions
+            error={error || null}
+            dismissLabel={texts.cancel}
+            onDismiss={close}
+            submitLabel={texts.moveMeeting}
+            busy={busy}
+            incomplete={target === ""}
+          />
         </form>
       )}
     </ModalDialog>

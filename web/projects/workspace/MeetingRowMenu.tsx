@@ -30,6 +30,30 @@ const COPY_NOTICE_MS = 2000;
 
 const itemClass = `block w-full px-3 py-2 text-left hover:bg-surface-muted ${focusRing}`;
 
+/** One action of the menu that runs here rather than opening a page. */
+function MenuAction({
+  label,
+  onSelect,
+  danger = false,
+}: {
+  label: string;
+  onSelect(): void;
+  danger?: boolean;
+}) {
+  return (
+    <li role="none">
+      <button
+        type="button"
+        role="menuitem"
+        onClick={onSelect}
+        className={danger ? `${itemClass} text-danger` : itemClass}
+      >
+        {label}
+      </button>
+    </li>
+  );
+}
+
 /** The "⋯" button of a meeting row and what it opens. */
 export function MeetingRowMenu(props: MeetingRowMenuProps) {
   const { meeting, name, texts } = props;
@@ -111,43 +135,12 @@ export function MeetingRowMenu(props: MeetingRowMenuProps) {
               {texts.viewAnonymously}
             </Link>
           </li>
-          <li role="none">
-            <button type="button" role="menuitem" onClick={copy} className={itemClass}>
-              {texts.copyLink}
-            </button>
-          </li>
+          <MenuAction label={texts.copyLink} onSelect={copy} />
           {props.canChange && (
             <>
-              <li role="none">
-                <button
-                  type="button"
-                  role="menuitem"
-                  onClick={() => choose("rename")}
-                  className={itemClass}
-                >
-                  {texts.rename}
-                </button>
-              </li>
-              <li role="none">
-                <button
-                  type="button"
-                  role="menuitem"
-                  onClick={() => choose("move")}
-                  className={itemClass}
-                >
-                  {texts.moveMeeting}
-                </button>
-              </li>
-              <li role="none">
-                <button
-                  type="button"
-                  role="menuitem"
-                  onClick={() => choose("delete")}
-                  className={`${itemClass} text-danger`}
-                >
-                  {texts.delete}
-                </button>
-              </li>
+              <MenuAction label={texts.rename} onSelect={() => choose("rename")} />
+              <MenuAction label={texts.moveMeeting} onSelect={() => choose("move")} />
+              <MenuAction label={texts.delete} onSelect={() => choose("delete")} danger />
             </>
           )}
         </ul>
