@@ -1,10 +1,11 @@
 // Texts of the project dashboard, the project list and the creation dialog.
 import type { TextTable } from "@/i18n";
+import { commonProjectTexts, type CommonProjectTexts } from "./commonTexts";
 import type { ProjectSort, SidebarFilter } from "./projectFilters";
 import type { ProjectCategory, ProjectStatus } from "./projectModel";
 
 /** The project pages' texts in one language. */
-export type ProjectTexts = {
+export type ProjectTexts = CommonProjectTexts & {
   dashboardTitle: string;
   listTitle: string;
   statuses: Record<ProjectStatus, string>;
@@ -17,11 +18,7 @@ export type ProjectTexts = {
   noProjects: string;
   search: string;
   category: string;
-  status: string;
   sort: string;
-  all: string;
-  filters: string;
-  clearFilters: string;
   planningCount(count: number): string;
   inMeetingCount(count: number): string;
   grid: string;
@@ -42,18 +39,14 @@ export type ProjectTexts = {
   inMeeting: string;
   owner: string;
   createTitle: string;
-  name: string;
-  description: string;
   workspaceCategory: string;
   addMembers: string;
-  searchUsers: string;
   noMatchingUsers: string;
   usersFailed: string;
   removeMember(name: string): string;
   saveDraft: string;
   create: string;
   createFailed: string;
-  close: string;
   footerMaker: string;
   about: string;
   privacyPolicy: string;
@@ -66,6 +59,7 @@ const plural = (one: string, many: string) => (count: number) =>
 /** The project pages' texts by language. */
 export const projectTexts: TextTable<ProjectTexts> = {
   en: {
+    ...commonProjectTexts.en,
     dashboardTitle: "Project Dashboard",
     listTitle: "All Projects",
     statuses: {
@@ -121,11 +115,7 @@ export const projectTexts: TextTable<ProjectTexts> = {
     noProjects: "No projects yet",
     search: "Search projects",
     category: "Category",
-    status: "Status",
     sort: "Sort",
-    all: "All",
-    filters: "Filters",
-    clearFilters: "Clear filters",
     planningCount: (n) => `${n} planning`,
     inMeetingCount: (n) => `${n} in a meeting`,
     grid: "Grid",
@@ -146,24 +136,21 @@ export const projectTexts: TextTable<ProjectTexts> = {
     inMeeting: "In a meeting",
     owner: "Owner",
     createTitle: "Create project",
-    name: "Name",
-    description: "Description",
     workspaceCategory: "Workspace category",
     addMembers: "Members",
-    searchUsers: "Search users by name or email",
     noMatchingUsers: "No matching users.",
     usersFailed: "Could not load users. Please try again.",
     removeMember: (name) => `Remove ${name}`,
     saveDraft: "Save draft",
     create: "Create project",
     createFailed: "Could not create the project. Please try again.",
-    close: "Close",
     footerMaker: "Quorix",
     about: "About",
     privacyPolicy: "Privacy policy",
     releaseNotes: "Release notes",
   },
   ja: {
+    ...commonProjectTexts.ja,
     dashboardTitle: "プロジェクトダッシュボード",
     listTitle: "すべてのプロジェクト",
     statuses: {
@@ -219,11 +206,7 @@ export const projectTexts: TextTable<ProjectTexts> = {
     noProjects: "プロジェクトはまだありません",
     search: "プロジェクトを検索",
     category: "カテゴリ",
-    status: "ステータス",
     sort: "並び順",
-    all: "すべて",
-    filters: "フィルター",
-    clearFilters: "フィルターをクリア",
     planningCount: (n) => `計画中 ${n}`,
     inMeetingCount: (n) => `会議中 ${n}`,
     grid: "グリッド",
@@ -244,24 +227,21 @@ export const projectTexts: TextTable<ProjectTexts> = {
     inMeeting: "会議中",
     owner: "オーナー",
     createTitle: "プロジェクトを作成",
-    name: "名前",
-    description: "説明",
     workspaceCategory: "ワークスペースのカテゴリ",
     addMembers: "メンバー",
-    searchUsers: "名前またはメールでユーザーを検索",
     noMatchingUsers: "一致するユーザーはいません。",
     usersFailed: "ユーザーを読み込めませんでした。もう一度お試しください。",
     removeMember: (name) => `${name} を外す`,
     saveDraft: "下書き保存",
     create: "プロジェクトを作成",
     createFailed: "プロジェクトを作成できませんでした。もう一度お試しください。",
-    close: "閉じる",
     footerMaker: "Quorix",
     about: "概要",
     privacyPolicy: "プライバシーポリシー",
     releaseNotes: "リリースノート",
   },
   vi: {
+    ...commonProjectTexts.vi,
     dashboardTitle: "Bảng điều khiển dự án",
     listTitle: "Tất cả dự án",
     statuses: {
@@ -317,11 +297,7 @@ export const projectTexts: TextTable<ProjectTexts> = {
     noProjects: "Chưa có dự án nào",
     search: "Tìm dự án",
     category: "Danh mục",
-    status: "Trạng thái",
     sort: "Sắp xếp",
-    all: "Tất cả",
-    filters: "Bộ lọc",
-    clearFilters: "Xóa bộ lọc",
     planningCount: (n) => `${n} lập kế hoạch`,
     inMeetingCount: (n) => `${n} đang họp`,
     grid: "Lưới",
@@ -342,18 +318,14 @@ export const projectTexts: TextTable<ProjectTexts> = {
     inMeeting: "Đang họp",
     owner: "Chủ sở hữu",
     createTitle: "Tạo dự án",
-    name: "Tên",
-    description: "Mô tả",
     workspaceCategory: "Danh mục không gian làm việc",
     addMembers: "Thành viên",
-    searchUsers: "Tìm người dùng theo tên hoặc email",
     noMatchingUsers: "Không có người dùng phù hợp.",
     usersFailed: "Không tải được người dùng. Vui lòng thử lại.",
     removeMember: (name) => `Bỏ ${name}`,
     saveDraft: "Lưu nháp",
     create: "Tạo dự án",
     createFailed: "Không tạo được dự án. Vui lòng thử lại.",
-    close: "Đóng",
     footerMaker: "Quorix",
     about: "Giới thiệu",
     privacyPolicy: "Chính sách quyền riêng tư",

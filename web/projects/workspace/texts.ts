@@ -1,5 +1,6 @@
 // Texts of the project page: its tabs, the meetings and members tabs and the settings sections.
 import type { TextTable } from "@/i18n";
+import { commonProjectTexts, type CommonProjectTexts } from "../commonTexts";
 import type { MeetingStatus } from "./meetingStatus";
 import type { PartnerFilter } from "./partnerFilters";
 import type { NotificationKey, ProjectRole } from "./projectRecord";
@@ -9,24 +10,19 @@ import type { WorkspaceTab } from "./tabs";
 export type RoleText = { label: string; access: string; detail: string };
 
 /** The project page's texts in one language. */
-export type WorkspaceTexts = {
+export type WorkspaceTexts = CommonProjectTexts & {
   projectsTitle: string;
   subprojectsTitle: string;
   tabs: Record<WorkspaceTab, string>;
   tabBar: string;
   loading: string;
   loadFailed: string;
-  close: string;
   cancel: string;
   save: string;
   delete: string;
   // Meetings tab.
   searchMeetings: string;
-  filters: string;
-  status: string;
   creator: string;
-  all: string;
-  clearFilters: string;
   meetingStatuses: Record<MeetingStatus, string>;
   noMeetings: string;
   noMatchingMeetings: string;
@@ -58,7 +54,6 @@ export type WorkspaceTexts = {
   addSkill(name: string): string;
   removeSkill(skill: string): string;
   addMember: string;
-  searchUsers: string;
   noMatchingUsers: string;
   usersFailed: string;
   removeMember(name: string): string;
@@ -71,8 +66,6 @@ export type WorkspaceTexts = {
   avatar: string;
   avatarHint: string;
   avatarTooLarge: string;
-  name: string;
-  description: string;
   category: string;
   deadline: string;
   saveSettings: string;
@@ -117,22 +110,18 @@ export type WorkspaceTexts = {
 /** The project page's texts by language. */
 export const workspaceTexts: TextTable<WorkspaceTexts> = {
   en: {
+    ...commonProjectTexts.en,
     projectsTitle: "Projects",
     subprojectsTitle: "Subprojects",
     tabs: { meetings: "Meetings", members: "Members", settings: "Settings" },
     tabBar: "Project sections",
     loading: "Loading…",
     loadFailed: "Could not load the project.",
-    close: "Close",
     cancel: "Cancel",
     save: "Save",
     delete: "Delete",
     searchMeetings: "Search meetings",
-    filters: "Filters",
-    status: "Status",
     creator: "Created by",
-    all: "All",
-    clearFilters: "Clear filters",
     meetingStatuses: {
       not_started: "Not started",
       waiting: "Waiting",
@@ -174,7 +163,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     addSkill: (name) => `Add a skill for ${name}`,
     removeSkill: (skill) => `Remove skill ${skill}`,
     addMember: "Add member",
-    searchUsers: "Search users by name or email",
     noMatchingUsers: "No matching users",
     usersFailed: "Could not search users.",
     removeMember: (name) => `Remove ${name}`,
@@ -186,8 +174,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     avatar: "Avatar",
     avatarHint: "Ideal size 192 × 192 pixels, at most 200 KiB.",
     avatarTooLarge: "The image is larger than 200 KiB.",
-    name: "Name",
-    description: "Description",
     category: "Workspace category",
     deadline: "Deadline",
     saveSettings: "Save settings",
@@ -246,22 +232,18 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     deleteFailed: "Could not delete the project.",
   },
   ja: {
+    ...commonProjectTexts.ja,
     projectsTitle: "プロジェクト",
     subprojectsTitle: "サブプロジェクト",
     tabs: { meetings: "会議", members: "メンバー", settings: "設定" },
     tabBar: "プロジェクトのセクション",
     loading: "読み込み中…",
     loadFailed: "プロジェクトを読み込めませんでした。",
-    close: "閉じる",
     cancel: "キャンセル",
     save: "保存",
     delete: "削除",
     searchMeetings: "会議を検索",
-    filters: "フィルター",
-    status: "ステータス",
     creator: "作成者",
-    all: "すべて",
-    clearFilters: "フィルターをクリア",
     meetingStatuses: {
       not_started: "未開始",
       waiting: "待機中",
@@ -303,7 +285,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     addSkill: (name) => `${name} のスキルを追加`,
     removeSkill: (skill) => `スキル ${skill} を削除`,
     addMember: "メンバーを追加",
-    searchUsers: "名前またはメールでユーザーを検索",
     noMatchingUsers: "一致するユーザーはいません",
     usersFailed: "ユーザーを検索できませんでした。",
     removeMember: (name) => `${name} を削除`,
@@ -315,8 +296,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     avatar: "アバター",
     avatarHint: "推奨サイズ 192 × 192 ピクセル、200 KiB まで。",
     avatarTooLarge: "画像が 200 KiB を超えています。",
-    name: "名前",
-    description: "説明",
     category: "ワークスペースのカテゴリー",
     deadline: "期限",
     saveSettings: "設定を保存",
@@ -373,22 +352,18 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     deleteFailed: "プロジェクトを削除できませんでした。",
   },
   vi: {
+    ...commonProjectTexts.vi,
     projectsTitle: "Dự án",
     subprojectsTitle: "Dự án con",
     tabs: { meetings: "Cuộc họp", members: "Thành viên", settings: "Cài đặt" },
     tabBar: "Các mục của dự án",
     loading: "Đang tải…",
     loadFailed: "Không thể tải dự án.",
-    close: "Đóng",
     cancel: "Hủy",
     save: "Lưu",
     delete: "Xóa",
     searchMeetings: "Tìm cuộc họp",
-    filters: "Bộ lọc",
-    status: "Trạng thái",
     creator: "Người tạo",
-    all: "Tất cả",
-    clearFilters: "Xóa bộ lọc",
     meetingStatuses: {
       not_started: "Chưa bắt đầu",
       waiting: "Đang chờ",
@@ -430,7 +405,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     addSkill: (name) => `Thêm kỹ năng cho ${name}`,
     removeSkill: (skill) => `Xóa kỹ năng ${skill}`,
     addMember: "Thêm thành viên",
-    searchUsers: "Tìm người dùng theo tên hoặc email",
     noMatchingUsers: "Không có người dùng phù hợp",
     usersFailed: "Không thể tìm người dùng.",
     removeMember: (name) => `Xóa ${name}`,
@@ -442,8 +416,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     avatar: "Ảnh đại diện",
     avatarHint: "Kích thước lý tưởng 192 × 192 điểm ảnh, tối đa 200 KiB.",
     avatarTooLarge: "Ảnh lớn hơn 200 KiB.",
-    name: "Tên",
-    description: "Mô tả",
     category: "Danh mục không gian làm việc",
     deadline: "Hạn chót",
     saveSettings: "Lưu cài đặt",
