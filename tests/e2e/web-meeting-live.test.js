@@ -5,17 +5,14 @@
 // and ends on the server's confirmation when the user ends it.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { fileURLToPath } from "node:url";
 import { launchBrowser } from "./lib/browser.js";
 import { startDevserve } from "./lib/devserve.js";
 import { routeToService, startService } from "./lib/service.js";
+import { fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting, signIn } from "./lib/meeting.js";
 import { jsonFrames, routeStreamToService } from "./lib/stream.js";
 
 const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "http://127.0.0.1:8001";
 const STREAM_ORIGIN = process.env.TAVREL_STREAM_ORIGIN ?? "http://127.0.0.1:8002";
-const SPEECH = fileURLToPath(
-  new URL("../../service/recognition/testdata/speech.wav", import.meta.url),
-);
 const FRAME_BYTES = 1920;
 
 let server;
@@ -29,12 +26,7 @@ before(async () => {
   owner = await service.newUser("lan@example.com", "Lan Pham", "lan-password");
   server = await startDevserve();
   browser = await launchBrowser({
-    args: [
-      "--use-fake-ui-for-media-stream",
-      "--use-fake-device-for-media-stream",
-      `--use-file-for-fake-audio-capture=${SPEECH}%noloop`,
-      "--autoplay-policy=no-user-gesture-required",
-    ],
+    args: fakeMicrophoneArgs(),
   });
   await routeToService(browser.context, API_ORIGIN, service);
   sockets = await routeStreamToService(browser.context, STREAM_ORIGIN, service);
@@ -49,21 +41,6 @@ after(async () => {
   await service?.stop();
 });
 
-/** Signs in through the service and makes a project with one new live meeting. */
-async function newMeeting() {
-  const token = (await service.call("POST", "/api/v1/auth/login", owner)).body.access_token;
-  const project = await service.call("POST", "/api/v1/projects", { name: "Weekly" }, token);
-  assert.equal(project.status, 201, JSON.stringify(project.body));
-  const meeting = await service.call(
-    "POST",
-    "/api/v1/recordings",
-    { project_id: project.body.id, name: "Planning", live_meeting: true, speech_languages: ["en"] },
-    token,
-  );
-  assert.equal(meeting.status, 201, JSON.stringify(meeting.body));
-  return { token, meeting: meeting.body };
-}
-
 /** Resolves once `check` holds, checking every 100 ms for at most 20 s. */
 async function waitFor(check, what) {
   const deadline = Date.now() + 20_000;
@@ -73,36 +50,12 @@ async function waitFor(check, what) {
   }
 }
 
-async function signIn(page) {
-  await page.goto(`${server.origin}/auth/login`);
-  await page.evaluate(() => localStorage.setItem("tavrel.releaseNotes.seen", "1.0.9"));
-  await page.getByLabel("Email address").fill(owner.email);
-  await page.getByLabel("Password").fill(owner.password);
-  await page.getByLabel("Password").press("Enter");
-  await page.waitForURL(`${server.origin}/dashboard`);
-}
-
 test("a meeting records the microphone, shows the words it hears and survives a lost connection", async () => {
-  const { token, meeting } = await newMeeting();
+  const { token, meeting } = await newLiveMeeting(service, owner);
   const page = await browser.context.newPage();
   try {
-    await signIn(page);
-    // What the creation form leaves behind for a meeting that starts at once.
-    await page.evaluate((id) => {
-      localStorage.setItem(
-        `tavrel.meetingSetup.${id}`,
-        JSON.stringify({
-          savedAt: Date.now(),
-          autoStart: true,
-          audioSourceMode: "input_only",
-          speechLanguages: ["en"],
-          enableTranslation: false,
-          translationMode: "one_way",
-          ttsEnabled: false,
-        }),
-      );
-    }, meeting.id);
-    await page.goto(`${server.origin}/recordings/detail?id=${meeting.id}`);
+    await signIn(page, server.origin, owner);
+    await openStartingMeeting(page, server.origin, meeting.id);
     await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
 
     const finalRow = page.locator('li[data-final="true"]', { hasText: /report/i });
