@@ -2,7 +2,12 @@ import { describe, expect, it, vi } from "vitest";
 import { AudioPath, type AudioPathGate } from "./audioPath";
 import { openAudioCapture } from "./capture";
 import type { AudioSourceMode } from "./captureMode";
-import { audioBlock, fakeMediaEachTest, newestProcessor } from "./testing/captureTestSetup";
+import {
+  audioBlock,
+  fakeMediaEachTest,
+  newestProcessor,
+  openGate,
+} from "./testing/captureTestSetup";
 import { FakeAudioContext, fakeContextOf } from "./testing/fakeMedia";
 
 const installed = fakeMediaEachTest();
@@ -58,12 +63,7 @@ describe("audio path", () => {
     const capture = await openAudioCapture({ mode: "input_only" });
     const path = new AudioPath({
       capture,
-      gate: {
-        paused: () => false,
-        socketOpen: () => true,
-        providerReconnecting: () => false,
-        microphoneUnavailable: () => false,
-      },
+      gate: openGate(),
       send: (data) => sentBytes.push(new Uint8Array(data)),
       chunkIntervalMs: 10,
     });

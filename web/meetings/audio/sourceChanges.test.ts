@@ -3,7 +3,12 @@ import { AudioPath } from "./audioPath";
 import { openAudioCapture, type AudioCapture } from "./capture";
 import type { AudioSourceMode } from "./captureMode";
 import { AudioSourceChanges, type AudioChangeHost } from "./sourceChanges";
-import { audioBlock, fakeMediaEachTest, newestProcessor } from "./testing/captureTestSetup";
+import {
+  audioBlock,
+  fakeMediaEachTest,
+  newestProcessor,
+  openGate,
+} from "./testing/captureTestSetup";
 import { FakeStream, microphoneStream, pending } from "./testing/fakeMedia";
 
 const installed = fakeMediaEachTest();
@@ -16,12 +21,9 @@ async function sessionFixture(mode: AudioSourceMode = "input_only", deviceId = "
   const state = { stopped: false };
   const path = new AudioPath({
     capture,
-    gate: {
-      paused: () => false,
-      socketOpen: () => true,
-      providerReconnecting: () => false,
+    gate: openGate({
       microphoneUnavailable: () => capture.replacing || capture.microphoneStopped,
-    },
+    }),
     send: (data) => sent.push(data),
   });
   path.start();

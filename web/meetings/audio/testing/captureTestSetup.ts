@@ -1,6 +1,7 @@
 // What the capture tests share: fresh fake media for every test, the capture's newest processor,
 // and a failure read as the user would meet it (name, message and error code).
 import { afterEach, beforeEach, vi } from "vitest";
+import type { AudioPathGate } from "../audioPath";
 import type { AudioCapture } from "../capture";
 import { captureErrorCode } from "../captureErrors";
 import {
@@ -81,4 +82,15 @@ export function newestProcessor(capture: AudioCapture): FakeProcessor {
 /** A block of samples whose values change with `seed`, so that no two count as a stall. */
 export function audioBlock(seed: number, length = 4096): Float32Array {
   return Float32Array.from({ length }, (_, i) => Math.sin(i / 7 + seed) * 0.4);
+}
+
+/** A gate that lets audio through, but for the checks `overrides` answer. */
+export function openGate(overrides: Partial<AudioPathGate> = {}): AudioPathGate {
+  return {
+    paused: () => false,
+    socketOpen: () => true,
+    providerReconnecting: () => false,
+    microphoneUnavailable: () => false,
+    ...overrides,
+  };
 }
