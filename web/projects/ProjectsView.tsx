@@ -39,6 +39,7 @@ import { ProjectSidebar } from "./ProjectSidebar";
 import { projectTexts, type ProjectTexts } from "./texts";
 import { useProjectList } from "./useProjectList";
 import { buttonClass } from "@/ui/Button";
+import { FilterBar, FilterChoice, filterControlClass } from "./FilterBar";
 
 /** The project dashboard ("dashboard") or the list of every project ("projects"). */
 export function ProjectsView({ mode }: { mode: ProjectPageMode }) {
@@ -234,9 +235,6 @@ type ToolbarProps = {
   onCreate(): void;
 };
 
-const controlClass =
-  "rounded-control border border-border bg-surface px-3 py-2 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500";
-
 function Toolbar({ texts, state, viewMode, projects, onChange, onView, onCreate }: ToolbarProps) {
   const planning = projects.filter((p) => normaliseStatus(p.status) === "planning").length;
   const inMeeting = projects.filter((p) => p.has_active_meeting === true).length;
@@ -254,14 +252,14 @@ function Toolbar({ texts, state, viewMode, projects, onChange, onView, onCreate 
             value={state.search}
             onChange={(event) => onChange({ search: event.target.value })}
             placeholder={texts.search}
-            className={`${controlClass} w-full pl-9`}
+            className={`${filterControlClass} w-full pl-9`}
           />
         </label>
         <button
           type="button"
           aria-expanded={state.filterBarOpen}
           onClick={() => onChange({ filterBarOpen: !state.filterBarOpen })}
-          className={`${controlClass} inline-flex items-center gap-2 hover:bg-surface-muted`}
+          className={`${filterControlClass} inline-flex items-center gap-2 hover:bg-surface-muted`}
         >
           <SlidersHorizontal aria-hidden="true" className="size-4" />
           {texts.filters}
@@ -296,56 +294,32 @@ function Toolbar({ texts, state, viewMode, projects, onChange, onView, onCreate 
         </button>
       </div>
       {state.filterBarOpen && (
-        <div className="flex flex-wrap items-center gap-2 rounded-card border border-border bg-surface p-3">
-          <label className="flex items-center gap-2">
-            <span className="text-muted">{texts.category}</span>
-            <select
-              value={state.category}
-              onChange={(event) => onChange({ category: event.target.value })}
-              className={controlClass}
-            >
-              <option value="all">{texts.all}</option>
-              {projectCategories.map((value) => (
-                <option key={value} value={value}>
-                  {texts.categories[value]}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label className="flex items-center gap-2">
-            <span className="text-muted">{texts.status}</span>
-            <select
-              value={state.status}
-              onChange={(event) => onChange({ status: event.target.value })}
-              className={controlClass}
-            >
-              <option value="all">{texts.all}</option>
-              {projectStatuses.map((value) => (
-                <option key={value} value={value}>
-                  {texts.statuses[value]}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label className="flex items-center gap-2">
-            <span className="text-muted">{texts.sort}</span>
-            <select
-              value={state.sort}
-              onChange={(event) => onChange({ sort: event.target.value })}
-              className={controlClass}
-            >
-              {projectSorts.map((value) => (
-                <option key={value} value={value}>
-                  {texts.sorts[value]}
-                </option>
-              ))}
-            </select>
-          </label>
+        <FilterBar>
+          <FilterChoice
+            label={texts.category}
+            value={state.category}
+            onChange={(category) => onChange({ category })}
+            allLabel={texts.all}
+            options={projectCategories.map((value) => [value, texts.categories[value]])}
+          />
+          <FilterChoice
+            label={texts.status}
+            value={state.status}
+            onChange={(status) => onChange({ status })}
+            allLabel={texts.all}
+            options={projectStatuses.map((value) => [value, texts.statuses[value]])}
+          />
+          <FilterChoice
+            label={texts.sort}
+            value={state.sort}
+            onChange={(sort) => onChange({ sort })}
+            options={projectSorts.map((value) => [value, texts.sorts[value]])}
+          />
           <button
             type="button"
             disabled={filtersAtDefaults(state)}
             onClick={() => onChange(clearedFilters(state))}
-            className={`${controlClass} hover:bg-surface-muted disabled:opacity-50`}
+            className={`${filterControlClass} hover:bg-surface-muted disabled:opacity-50`}
           >
             {texts.clearFilters}
           </button>
@@ -353,7 +327,7 @@ function Toolbar({ texts, state, viewMode, projects, onChange, onView, onCreate 
             <span>{texts.planningCount(planning)}</span>
             <span>{texts.inMeetingCount(inMeeting)}</span>
           </span>
-        </div>
+        </FilterBar>
       )}
     </div>
   );

@@ -22,6 +22,7 @@ import { MeetingRowMenu } from "./MeetingRowMenu";
 import type { Member } from "./projectRecord";
 import type { WorkspaceTexts } from "./texts";
 import { useProjectMeetings } from "./useProjectMeetings";
+import { FilterBar, FilterChoice, filterControlClass } from "../FilterBar";
 
 /** Properties of the meetings tab. */
 export type MeetingsTabProps = {
@@ -32,8 +33,6 @@ export type MeetingsTabProps = {
   canEdit: boolean;
   texts: WorkspaceTexts;
 };
-
-const controlClass = `rounded-control border border-border bg-surface px-3 py-2 ${focusRing}`;
 
 const statusTone: Record<MeetingStatus, string> = {
   not_started: "bg-surface-muted text-muted",
@@ -83,53 +82,35 @@ export function MeetingsTab({ projectId, members, viewerId, canEdit, texts }: Me
             value={filters.search}
             placeholder={texts.searchMeetings}
             onChange={(event) => change({ search: event.target.value })}
-            className={`${controlClass} w-full pl-9`}
+            className={`${filterControlClass} w-full pl-9`}
           />
         </label>
         <button
           type="button"
           aria-expanded={filters.filterBarOpen}
           onClick={() => setFilters((f) => ({ ...f, filterBarOpen: !f.filterBarOpen }))}
-          className={`${controlClass} inline-flex items-center gap-2 hover:bg-surface-muted`}
+          className={`${filterControlClass} inline-flex items-center gap-2 hover:bg-surface-muted`}
         >
           <SlidersHorizontal aria-hidden="true" className="size-4" />
           {texts.filters}
         </button>
       </div>
       {filters.filterBarOpen && (
-        <div className="flex flex-wrap items-center gap-2 rounded-card border border-border bg-surface p-3">
-          <label className="flex items-center gap-2">
-            <span className="text-muted">{texts.status}</span>
-            <select
-              value={filters.status}
-              onChange={(event) =>
-                change({ status: event.target.value as MeetingFilters["status"] })
-              }
-              className={controlClass}
-            >
-              <option value="all">{texts.all}</option>
-              {meetingStatuses.map((status) => (
-                <option key={status} value={status}>
-                  {texts.meetingStatuses[status]}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label className="flex items-center gap-2">
-            <span className="text-muted">{texts.creator}</span>
-            <select
-              value={filters.creator}
-              onChange={(event) => change({ creator: event.target.value })}
-              className={controlClass}
-            >
-              <option value="all">{texts.all}</option>
-              {creators.map((id) => (
-                <option key={id} value={id}>
-                  {memberName.get(id) || id}
-                </option>
-              ))}
-            </select>
-          </label>
+        <FilterBar>
+          <FilterChoice
+            label={texts.status}
+            value={filters.status}
+            onChange={(status) => change({ status: status as MeetingFilters["status"] })}
+            allLabel={texts.all}
+            options={meetingStatuses.map((status) => [status, texts.meetingStatuses[status]])}
+          />
+          <FilterChoice
+            label={texts.creator}
+            value={filters.creator}
+            onChange={(creator) => change({ creator })}
+            allLabel={texts.all}
+            options={creators.map((id) => [id, memberName.get(id) || id])}
+          />
           <Button
             disabled={
               filters.status === "all" && filters.creator === "all" && filters.search === ""
@@ -138,7 +119,7 @@ export function MeetingsTab({ projectId, members, viewerId, canEdit, texts }: Me
           >
             {texts.clearFilters}
           </Button>
-        </div>
+        </FilterBar>
       )}
       {list.failed && (
         <p

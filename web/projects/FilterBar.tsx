@@ -1,0 +1,50 @@
+"use client";
+
+// The filter bar the project list and the meetings tab open under their search: one inline
+// choice per filter, "All" first where a filter may be left open.
+import type { ReactNode } from "react";
+import { focusRing } from "@/ui/Button";
+
+/** Classes of the search field, the buttons and the choices around a list. */
+export const filterControlClass = `rounded-control border border-border bg-surface px-3 py-2 ${focusRing}`;
+
+/** The bar that holds the choices and their clear button. */
+export function FilterBar({ children }: { children: ReactNode }) {
+  return (
+    <div className="flex flex-wrap items-center gap-2 rounded-card border border-border bg-surface p-3">
+      {children}
+    </div>
+  );
+}
+
+/** Properties of one filter's choice. */
+export type FilterChoiceProps = {
+  label: string;
+  value: string;
+  onChange(value: string): void;
+  /** The name of "all", offered first; absent when a value must be chosen. */
+  allLabel?: string;
+  /** The values and their names, in order. */
+  options: readonly (readonly [value: string, name: string])[];
+};
+
+/** One filter: its name, then the values it can take. */
+export function FilterChoice({ label, value, onChange, allLabel, options }: FilterChoiceProps) {
+  return (
+    <label className="flex items-center gap-2">
+      <span className="text-muted">{label}</span>
+      <select
+        value={value}
+        onChange={(event) => onChange(event.target.value)}
+        className={filterControlClass}
+      >
+        {allLabel !== undefined && <option value="all">{allLabel}</option>}
+        {options.map(([optionValue, name]) => (
+          <option key={optionValue} value={optionValue}>
+            {name}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
+}
