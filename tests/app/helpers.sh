@@ -82,3 +82,49 @@ start_webdriver() {
 
 # One WebDriver call: METHOD PATH [JSON BODY]; prints the reply.
 webdriver() { curl -s -X "$1" "http://127.0.0.1:$driver_port$2" -H 'Content-Type: application/json' ${3:+-d "$3"}; }
+
+# A WebDriver session that starts the app at $app; its id goes to $session. Needs start_webdriver.
+start_app_session() {
+  session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":[]}}}}' |
+    sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
+  test -n "$session"
+}
+
+# One call within the session: METHOD PATH [JSON BODY].
+at() { webdriver "$1" "/session/$session$2" "${3:-}"; }
+
+# The id of the first element matching a CSS selector, or nothing.
+element() {
+  at POST /element '{"using":"css selector","value":"'"$1"'"}' |
+    sed -n 's/.*"element-6066-11e4-a52e-4f735466cecf":"\([^"]*\)".*/\1/p'
+}
+
+# Runs JavaScript in the page (its double quotes escaped for JSON); prints the reply.
+run_script() { at POST /execute/sync '{"script":"'"$1"'","args":[]}'; }
+
+url_is() { at GET /url | grep -q "\"tavrel://app$1"; }
+
+login_form_shown() { test -n "$(element '#login-email')"; }
+
+# Signs in on the app's own sign-in page: EMAIL PASSWORD.
+sign_in_app() {
+  at POST /url '{"url":"tavrel://app/auth/login"}' >/dev/null
+  eventually login_form_shown || return 1
+  at POST "/element/$(element '#login-email')/value" '{"text":"'"$1"'"}' >/dev/null
+  at POST "/element/$(element '#login-password')/value" '{"text":"'"$2"'"}' >/dev/null
+  at POST "/element/$(element 'button[type=submit]')/click" '{}' >/dev/null
+  eventually url_is /dashboard
+}
+
+# Starts the local service on the ports the build's web client calls (8001 and 8002), with
+# SEED (EMAIL:PASSWORD) as an administrator; refuses to run beside another service there.
+start_local_service() {
+  if curl -s --max-time 2 http://127.0.0.1:8001/ >/dev/null 2>&1; then
+    echo "FAIL port 8001 is taken (is a tavrel-service already running?)"
+    return 1
+  fi
+  "${service_binary:?set service_binary before starting the service}" --data "$work/service" \
+    --api 127.0.0.1:8001 --stream 127.0.0.1:8002 --seed-user "$1" >"$work/service.log" 2>&1 &
+  started+=($!)
+  eventually grep -q '^stream listening on' "$work/service.log"
+}
