@@ -124,3 +124,40 @@ test("a meeting records the microphone, shows the words it hears and survives a 
     await page.close();
   }
 });
+
+test("a second tab takes the meeting over and the first turns read-only", async () => {
+  const { meeting } = await newLiveMeeting(service, owner);
+  const first = await browser.context.newPage();
+  const second = await browser.context.newPage();
+  try {
+    await signIn(first, server.origin, owner);
+    const before = sockets.length;
+    await openStartingMeeting(first, server.origin, meeting.id);
+    await first.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
+
+    await second.goto(`${server.origin}/recordings/detail?id=${meeting.id}`);
+    const offer = second.getByRole("dialog", {
+      name: "The meeting is connected on another device",
+    });
+    await offer.getByRole("button", { name: "Move", exact: true }).click();
+    await second.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
+    await first.getByText("This meeting is being recorded on another device or tab.").waitFor();
+    assert.equal(await first.getByRole("button", { name: "End meeting" }).count(), 0);
+
+    const [held, moved] = sockets
+      .slice(before)
+      .filter((socket) => socket.url.includes("/ws/live/"));
+    const heldQuery = new URL(held.url).searchParams;
+    const movedQuery = new URL(moved.url).searchParams;
+    assert.equal(movedQuery.get("takeover"), "1");
+    assert.equal(movedQuery.get("resume_recording_id"), meeting.id);
+    assert.notEqual(movedQuery.get("client_id"), heldQuery.get("client_id"));
+    assert.ok(jsonFrames(held.received).some((frame) => frame.type === "superseded"));
+
+    await second.getByRole("button", { name: "End meeting" }).click();
+    await second.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
+  } finally {
+    await first.close();
+    await second.close();
+  }
+});

@@ -11,7 +11,7 @@ import { useTexts } from "@/i18n/LanguageProvider";
 import { useShellConfig } from "@/shell/page/AppShellProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { Button } from "@/ui/Button";
-import { sessionErrorMessage } from "../recording/errorCodes";
+import { recordingError, sessionErrorMessage } from "../recording/errorCodes";
 import { recordingTexts } from "../recording/texts";
 import { useRecorder } from "../recording/useRecorder";
 import { decideAutoStart } from "../setup/autoStart";
@@ -27,6 +27,7 @@ import { formatClock } from "../stream/rowDisplay";
 import { combineTranscriptRows, ownerTranscriptRows } from "../stream/transcriptRows";
 import { MeetingNotes } from "./MeetingNotes";
 import { meetingTexts, stateLabel } from "./texts";
+import { TakeoverDialog } from "./TakeoverDialog";
 import { TranscriptList } from "./TranscriptList";
 import { useMeetingDetail } from "./useMeetingDetail";
 
@@ -89,6 +90,12 @@ function MeetingSession({
   const setup = useMemo(() => startSetup(meeting.id), [meeting.id]);
   const [startError, setStartError] = useState<string | null>(null);
   const [notesVersion, setNotesVersion] = useState(0);
+  const [takeoverOffered, setTakeoverOffered] = useState(false);
+  const [readOnly, setReadOnly] = useState(false);
+  const onSuperseded = useCallback(() => {
+    setReadOnly(true);
+    reload();
+  }, [reload]);
   const onRoomEvent = useCallback((frame: ServerFrame) => {
     if (frame.type === "note_created") setNotesVersion((value) => value + 1);
   }, []);
@@ -102,13 +109,13 @@ function MeetingSession({
     audioInputDeviceId: setup.audioInputDeviceId,
     speechLanguages: setup.speechLanguages,
     onDone: reload,
-    onSuperseded: reload,
+    onSuperseded,
     onRoomEvent,
   });
   const live = liveStates.has(recorder.state);
 
   const start = useCallback(
-    async (resumed: boolean, saveSettings: boolean) => {
+    async (resumed: boolean, saveSettings: boolean, takeover = false) => {
       setStartError(null);
       clearStopRequested(meeting.id);
       writeMeetingSetup(meeting.id, { ...setup, autoStart: false });
@@ -128,7 +135,7 @@ function MeetingSession({
           }
         : undefined;
       try {
-        await recorder.start({ resumed, beforeConnect });
+        await recorder.start({ resumed, beforeConnect, takeover });
       } catch (error) {
         setStartError(errorDetailText(error) ?? texts.startFailed);
       }
@@ -143,7 +150,23 @@ function MeetingSession({
     const decision = decideAutoStart(meeting, { userId, startedByPage: false, sessionLive: live });
     if (decision === "start") void start(false, true);
     if (decision === "resume") void start(true, false);
+    if (decision === "offerTakeover") setTakeoverOffered(true);
   }, [meeting, userId, live, start]);
+
+  // Another tab holds the meeting: offer to move it here. An older holder cannot hand it over.
+  useEffect(() => {
+    if (recorder.error === recordingError(602)) {
+      recorder.clearError();
+      setTakeoverOffered(true);
+    }
+    if (recorder.error === recordingError(603)) setReadOnly(true);
+  }, [recorder]);
+
+  const takeOver = async () => {
+    await start(true, false, true);
+    setTakeoverOffered(false);
+    setReadOnly(false);
+  };
 
   const stop = () => {
     markStopRequested(meeting.id);
@@ -175,7 +198,7 @@ function MeetingSession({
           </span>
         )}
         <div className="ml-auto flex gap-2">
-          {operates && !finished && !live && (
+          {operates && !finished && !live && !readOnly && !takeoverOffered && (
             <Button
               variant="primary"
               onClick={() => void start(meeting.status !== "pending", true)}
@@ -200,6 +223,24 @@ function MeetingSession({
           )}
         </div>
       </header>
+      {readOnly && !live && (
+        <div className="flex flex-wrap items-center gap-3 rounded-card border border-border bg-surface-muted p-3">
+          <p>{errorTexts.supersededBanner}</p>
+          {operates && !finished && (
+            <Button onClick={() => setTakeoverOffered(true)}>{errorTexts.moveMeetingHere}</Button>
+          )}
+        </div>
+      )}
+      {takeoverOffered && (
+        <TakeoverDialog
+          texts={texts.takeover}
+          onMove={takeOver}
+          onStay={() => {
+            setTakeoverOffered(false);
+            setReadOnly(true);
+          }}
+        />
+      )}
       {error !== null && (
         <p
           role="alert"

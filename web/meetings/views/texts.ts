@@ -31,6 +31,14 @@ export type MeetingTexts = {
   noNotes: string;
   startFailed: string;
   elapsed: string;
+  takeover: {
+    title: string;
+    body: string;
+    dontMove: string;
+    move: string;
+    moving: string;
+    close: string;
+  };
 };
 
 /** The meeting page's texts by language. */
@@ -62,6 +70,14 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "No notes yet.",
     startFailed: "Could not start meeting.",
     elapsed: "Elapsed time",
+    takeover: {
+      title: "The meeting is connected on another device",
+      body: "This meeting is being recorded on another device or tab. Do you want to move the meeting to this device?",
+      dontMove: "Don't move",
+      move: "Move",
+      moving: "Moving...",
+      close: "Close",
+    },
   },
   ja: {
     states: {
@@ -90,6 +106,14 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "まだメモはありません。",
     startFailed: "会議を開始できませんでした。",
     elapsed: "経過時間",
+    takeover: {
+      title: "会議は別のデバイスで接続されています",
+      body: "この会議は別のデバイスまたはタブで録音されています。会議をこのデバイスに移動しますか？",
+      dontMove: "移動しない",
+      move: "移動",
+      moving: "移動中...",
+      close: "閉じる",
+    },
   },
   vi: {
     states: {
@@ -118,6 +142,14 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "Chưa có ghi chú.",
     startFailed: "Không thể bắt đầu cuộc họp.",
     elapsed: "Thời gian đã trôi qua",
+    takeover: {
+      title: "Cuộc họp đang được kết nối trên thiết bị khác",
+      body: "Cuộc họp này đang được ghi trên một thiết bị hoặc thẻ khác. Bạn có muốn chuyển cuộc họp sang thiết bị này không?",
+      dontMove: "Không chuyển",
+      move: "Chuyển",
+      moving: "Đang chuyển...",
+      close: "Đóng",
+    },
   },
 };
 

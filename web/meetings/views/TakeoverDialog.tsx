@@ -1,0 +1,39 @@
+// Asks whether a meeting recorded on another device or tab moves to this one.
+import { useState } from "react";
+import { Button } from "@/ui/Button";
+import { ModalDialog } from "@/ui/ModalDialog";
+import type { MeetingTexts } from "./texts";
+
+/** `onMove` runs the takeover; the dialog shows it running until it settles. */
+export function TakeoverDialog({
+  texts,
+  onMove,
+  onStay,
+}: {
+  texts: MeetingTexts["takeover"];
+  onMove(): Promise<void>;
+  onStay(): void;
+}) {
+  const [moving, setMoving] = useState(false);
+  const move = async () => {
+    setMoving(true);
+    try {
+      await onMove();
+    } finally {
+      setMoving(false);
+    }
+  };
+  return (
+    <ModalDialog title={texts.title} onClose={onStay} closeLabel={texts.close}>
+      <p className="mb-6">{texts.body}</p>
+      <div className="flex justify-end gap-2">
+        <Button onClick={onStay} disabled={moving}>
+          {texts.dontMove}
+        </Button>
+        <Button variant="primary" onClick={() => void move()} disabled={moving}>
+          {moving ? texts.moving : texts.move}
+        </Button>
+      </div>
+    </ModalDialog>
+  );
+}
