@@ -1,6 +1,6 @@
 "use client";
 
-import { LayoutGrid, List, Plus, Search, SlidersHorizontal } from "lucide-react";
+import { LayoutGrid, List, Plus } from "lucide-react";
 import Link from "next/link";
 import { useEffect, useMemo, useState, type ReactNode } from "react";
 import type { ProjectSummary } from "@/api/projects";
@@ -39,7 +39,7 @@ import { ProjectSidebar } from "./ProjectSidebar";
 import { projectTexts, type ProjectTexts } from "./texts";
 import { useProjectList } from "./useProjectList";
 import { buttonClass } from "@/ui/Button";
-import { FilterBar, FilterChoice, filterControlClass } from "./FilterBar";
+import { FilterBar, FilterChoice, filterControlClass, FilterToggle, ListSearch } from "./FilterBar";
 
 /** The project dashboard ("dashboard") or the list of every project ("projects"). */
 export function ProjectsView({ mode }: { mode: ProjectPageMode }) {
@@ -241,29 +241,16 @@ function Toolbar({ texts, state, viewMode, projects, onChange, onView, onCreate 
   return (
     <div className="flex flex-col gap-3">
       <div className="flex flex-wrap items-center gap-2">
-        <label className="relative min-w-48 flex-1">
-          <span className="sr-only">{texts.search}</span>
-          <Search
-            aria-hidden="true"
-            className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted"
-          />
-          <input
-            type="search"
-            value={state.search}
-            onChange={(event) => onChange({ search: event.target.value })}
-            placeholder={texts.search}
-            className={`${filterControlClass} w-full pl-9`}
-          />
-        </label>
-        <button
-          type="button"
-          aria-expanded={state.filterBarOpen}
-          onClick={() => onChange({ filterBarOpen: !state.filterBarOpen })}
-          className={`${filterControlClass} inline-flex items-center gap-2 hover:bg-surface-muted`}
-        >
-          <SlidersHorizontal aria-hidden="true" className="size-4" />
-          {texts.filters}
-        </button>
+        <ListSearch
+          label={texts.search}
+          value={state.search}
+          onChange={(search) => onChange({ search })}
+        />
+        <FilterToggle
+          label={texts.filters}
+          open={state.filterBarOpen}
+          onToggle={() => onChange({ filterBarOpen: !state.filterBarOpen })}
+        />
         <div
           role="group"
           aria-label={texts.viewMode}

@@ -1,7 +1,6 @@
 "use client";
 
 // The meetings tab: search, status and creator filters, pages, and each meeting's menu.
-import { Search, SlidersHorizontal } from "lucide-react";
 import Link from "next/link";
 import { useEffect, useMemo, useState } from "react";
 import type { MeetingRow } from "@/api/recordings";
@@ -22,7 +21,7 @@ import { MeetingRowMenu } from "./MeetingRowMenu";
 import type { Member } from "./projectRecord";
 import type { WorkspaceTexts } from "./texts";
 import { useProjectMeetings } from "./useProjectMeetings";
-import { FilterBar, FilterChoice, filterControlClass } from "../FilterBar";
+import { FilterBar, FilterChoice, FilterToggle, ListSearch } from "../FilterBar";
 
 /** Properties of the meetings tab. */
 export type MeetingsTabProps = {
@@ -71,29 +70,16 @@ export function MeetingsTab({ projectId, members, viewerId, canEdit, texts }: Me
   return (
     <section aria-label={texts.tabs.meetings} className="flex flex-col gap-3">
       <div className="flex flex-wrap items-center gap-2">
-        <label className="relative min-w-48 flex-1">
-          <span className="sr-only">{texts.searchMeetings}</span>
-          <Search
-            aria-hidden="true"
-            className="pointer-events-none absolute top-1/2 left-3 size-4 -translate-y-1/2 text-muted"
-          />
-          <input
-            type="search"
-            value={filters.search}
-            placeholder={texts.searchMeetings}
-            onChange={(event) => change({ search: event.target.value })}
-            className={`${filterControlClass} w-full pl-9`}
-          />
-        </label>
-        <button
-          type="button"
-          aria-expanded={filters.filterBarOpen}
-          onClick={() => setFilters((f) => ({ ...f, filterBarOpen: !f.filterBarOpen }))}
-          className={`${filterControlClass} inline-flex items-center gap-2 hover:bg-surface-muted`}
-        >
-          <SlidersHorizontal aria-hidden="true" className="size-4" />
-          {texts.filters}
-        </button>
+        <ListSearch
+          label={texts.searchMeetings}
+          value={filters.search}
+          onChange={(search) => change({ search })}
+        />
+        <FilterToggle
+          label={texts.filters}
+          open={filters.filterBarOpen}
+          onToggle={() => setFilters((f) => ({ ...f, filterBarOpen: !f.filterBarOpen }))}
+        />
       </div>
       {filters.filterBarOpen && (
         <FilterBar>
