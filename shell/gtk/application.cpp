@@ -30,6 +30,22 @@ bool environmentFlag(const char* name) {
   return value && std::string_view(value) == "1";
 }
 
+// The web process gives memory back (collects garbage, drops caches) while its footprint stays
+// above a third of this limit, checking at this interval; the limit never kills it.
+constexpr unsigned webProcessMemoryLimitMiB = 200;
+constexpr double memoryCheckSeconds = 10;
+
+// The one context every view shares. The memory settings can only be given when it is made.
+WebKitWebContext* newWebContext() {
+  WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(memory, webProcessMemoryLimitMiB);
+  webkit_memory_pressure_settings_set_poll_interval(memory, memoryCheckSeconds);
+  auto* context = WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "memory-pressure-settings", memory, nullptr));
+  webkit_memory_pressure_settings_free(memory);
+  return context;
+}
+
 class GtkShellApplication final : public Application, public WindowOwner {
  public:
   GtkShellApplication(const AppSettings& settings, int argc, char** argv)
@@ -50,7 +66,7 @@ class GtkShellApplication final : public Application, public WindowOwner {
         settings.singleInstance ? settings.singleInstance->id.c_str() : nullptr, flags);
     g_signal_connect(app_, "command-line", G_CALLBACK(onCommandLine), this);
 
-    context_ = webkit_web_context_get_default();
+    context_ = newWebContext();
     // Every page is local, so WebKit's back-forward and memory caches would only cost memory.
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     if (viewOptions_.automation) {
@@ -69,6 +85,7 @@ class GtkShellApplication final : public Application, public WindowOwner {
       if (GtkWindow* widget = window->widget()) gtk_widget_destroy(GTK_WIDGET(widget));
     }
     g_object_unref(app_);
+    g_object_unref(context_);
   }
 
   // Registers with the session bus; a second launch hands over and ends the process here.
