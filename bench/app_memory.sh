@@ -69,9 +69,8 @@ start_service() {
   eventually grep -q '^stream listening on' "$work/service.log"
 }
 
-# Starts the app under WebDriver; sets $session and $app_pid.
+# Starts the app under the WebDriver that `start_webdriver` started; sets $session and $app_pid.
 start_app_session() {
-  [ -n "${driver:-}" ] || start_webdriver
   session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":[]}}}}' |
     sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
   [ -n "$session" ] || { echo "no WebDriver session" >&2; return 1; }

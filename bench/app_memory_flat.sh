@@ -15,7 +15,7 @@ fi
 
 annotation_cycles=50
 page_changes=200
-settle=3        # seconds before each reading
+settle=15       # seconds before each reading: the web process looks at its memory every 10 s
 max_growth=1.10 # the end may hold at most this much of the start
 
 app="$build/bin/tavrel"
@@ -25,6 +25,7 @@ export TAVREL_LOG_LOAD=1  # the app's page loads land in the WebDriver log
 
 fail() { echo "app_memory_flat: $1" >&2; exit 1; }
 start_service "$build/bin/tavrel-service" || fail "the local service did not start"
+start_webdriver || fail "WebDriver did not start"
 start_app_session || fail "WebDriver could not start the app"
 sign_in || fail "could not sign in"
 

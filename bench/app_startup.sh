@@ -49,7 +49,7 @@ chromium_on() {
   start=$(now_ms)
   chromium --app="$url$page" --user-data-dir="$profile" --remote-debugging-port=0 --no-sandbox \
     --no-first-run --disable-background-networking --disable-component-update --disable-sync \
-    "${chromium_flags[@]}" >/dev/null 2>&1 &
+    >/dev/null 2>&1 &
   pid=$!
   until [ -s "$profile/DevToolsActivePort" ]; do sleep 0.01; done
   ready=$(node "$here/app_startup_cdp.mjs" "$(head -n 1 "$profile/DevToolsActivePort")" "$@")
@@ -58,7 +58,6 @@ chromium_on() {
   stop_tree "$pid"
 }
 
-chromium_flags=()
 run_chromium() { chromium_on chromium /; }
 
 # The app signed in on its dashboard: prints "0 PSS BREAKDOWN".
@@ -70,11 +69,9 @@ run_app_dashboard() {
   end_app_session
 }
 
-# Each signed-in run starts from a fresh profile. The service admits only the app's origin, so
-# Chromium, on the devserve origin, runs without its same-origin checks.
+# Each signed-in run starts from a fresh profile.
 run_chromium_dashboard() {
   rm -rf "$work/chromium-signed-in"
-  chromium_flags=(--disable-web-security)
   chromium_on chromium-signed-in /auth/login "$bench_email" "$bench_password"
 }
 
@@ -97,6 +94,7 @@ measure() {
 read -r app_ms app_pss app_parts < <(measure app "$runs")
 read -r chromium_ms chromium_pss chromium_parts < <(measure chromium "$runs")
 start_service "$build/bin/tavrel-service" || { echo "the local service did not start" >&2; exit 1; }
+start_webdriver  # here, so that it is stopped with the script
 read -r _ app_board_pss app_board_parts < <(measure app_dashboard "$dashboard_runs")
 read -r _ chromium_board_pss chromium_board_parts < <(measure chromium_dashboard "$dashboard_runs")
 
