@@ -8,6 +8,7 @@
 #include "shell/gtk/media_permission.h"
 #include "shell/gtk/microphone_rate.h"
 #include "shell/gtk/navigation.h"
+#include "shell/gtk/screen_capture.h"
 #include "shell/gtk/ui_thread.h"
 
 namespace tavrel::shell::gtk {
@@ -80,6 +81,7 @@ void GtkShellWindow::build(GtkApplication* app, WebKitWebContext* context, WebKi
   webkit_settings_set_enable_media_stream(webSettings, TRUE);
   webkit_settings_set_enable_webrtc(webSettings, TRUE);
   webkit_settings_set_enable_mock_capture_devices(webSettings, options.mockCapture);
+  offerScreenCaptureOnlyWithPortal(webSettings);
   // Scripts that run in every page before its own.
   WebKitUserContentManager* scripts = webkit_user_content_manager_new();
   askMicrophonesForARate(scripts);

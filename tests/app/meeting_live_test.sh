@@ -29,6 +29,10 @@ page_says() { run_script 'return document.body.innerText' | grep -q "$1"; }
 final_rows() { run_script 'return [...document.querySelectorAll(\"li[data-final=true]\")].map((row) => row.innerText).join(\" | \")'; }
 heard() { final_rows | grep -qi 'report'; }
 check "the meeting starts recording by itself" eventually page_says 'In meeting'
+# This session has no ScreenCast portal, so the page is offered no screen picker (and with it no
+# mixed audio mode).
+no_screen_picker() { run_script 'return typeof navigator.mediaDevices.getDisplayMedia' | grep -q '"undefined"'; }
+check "no screen picker is offered without a portal" no_screen_picker
 
 # The tone of the desktop's microphone gives way to the speech.
 pactl unload-module module-sine
