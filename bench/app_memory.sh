@@ -7,6 +7,8 @@
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../tests/app/helpers.sh
 source "$bench_dir/../tests/app/helpers.sh"
+# Under `set -e` the shared stop would end at the first process whose wait reports its signal.
+trap 'set +e; stop_started' EXIT
 
 # The app and the browsers keep their data in the scratch folder, never in the user's.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
