@@ -43,14 +43,9 @@ function watchFinalRows() {
   }).observe(document, { childList: true, subtree: true, characterData: true });
 }
 
-const service = await startService();
-const server = await startDevserve();
-const browser = await launchBrowser({ args: fakeMicrophoneArgs() });
-await routeToService(browser.context, cached("apiOrigin"), service);
+const harness = await startServiceHarness({ browserArgs: fakeMicrophoneArgs() });
+const { service, server, browser } = harness;
 const sockets = await routeStreamToService(browser.context, cached("streamOrigin"), service);
-await browser.context.route(`${server.origin}/desktop-api/update/**`, (route) =>
-  route.fulfill({ status: 503, body: "updater off" }),
-);
 await browser.context.addInitScript(watchFinalRows);
 
 const latencies = [];
@@ -59,7 +54,7 @@ try {
     const user = await service.newUser(`bench${run}@example.com`, `Bench ${run}`, "bench-password");
     const { meeting } = await newLiveMeeting(service, user);
     const page = await browser.context.newPage();
-    await signIn(page, server.origin, user);
+    await signInPage(page, server.origin, user);
     const before = sockets.length;
     await openStartingMeeting(page, server.origin, meeting.id);
     await page.locator('li[data-final="true"]').first().waitFor({ timeout: 30_000 });
@@ -74,9 +69,7 @@ try {
     await page.close();
   }
 } finally {
-  await browser.close();
-  await server.stop();
-  await service.stop();
+  await harness.stop();
 }
 
 latencies.sort((a, b) => a - b);

@@ -7,8 +7,9 @@ failures=0
 started=()
 
 stop_started() {
+  # A killed process's status must not end the loop in scripts that run with `set -e`.
   for pid in "${started[@]}"; do
-    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    { kill "$pid" && wait "$pid"; } 2>/dev/null || true
   done
   rm -rf "$work"
 }

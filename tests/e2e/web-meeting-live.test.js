@@ -5,41 +5,28 @@
 // and ends on the server's confirmation when the user ends it.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser } from "./lib/browser.js";
-import { startDevserve } from "./lib/devserve.js";
-import { routeToService, startService } from "./lib/service.js";
-import { fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting, signIn } from "./lib/meeting.js";
+import { signInPage, startServiceHarness } from "./lib/harness.js";
+import { fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting } from "./lib/meeting.js";
 import { jsonFrames, routeStreamToService } from "./lib/stream.js";
 
-const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "http://127.0.0.1:8001";
 const STREAM_ORIGIN = process.env.TAVREL_STREAM_ORIGIN ?? "http://127.0.0.1:8002";
 const FRAME_BYTES = 1920;
 
-let server;
+let harness;
 let service;
+let server;
 let browser;
 let sockets;
 let owner;
 
 before(async () => {
-  service = await startService();
+  harness = await startServiceHarness({ browserArgs: fakeMicrophoneArgs() });
+  ({ service, server, browser } = harness);
   owner = await service.newUser("lan@example.com", "Lan Pham", "lan-password");
-  server = await startDevserve();
-  browser = await launchBrowser({
-    args: fakeMicrophoneArgs(),
-  });
-  await routeToService(browser.context, API_ORIGIN, service);
   sockets = await routeStreamToService(browser.context, STREAM_ORIGIN, service);
-  await browser.context.route(`${server.origin}/desktop-api/update/**`, (route) =>
-    route.fulfill({ status: 503, body: "updater off" }),
-  );
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-  await service?.stop();
-});
+after(() => harness?.stop());
 
 /** Resolves once `check` holds, checking every 100 ms for at most 20 s. */
 async function waitFor(check, what) {
@@ -54,7 +41,7 @@ test("a meeting records the microphone, shows the words it hears and survives a 
   const { token, meeting } = await newLiveMeeting(service, owner);
   const page = await browser.context.newPage();
   try {
-    await signIn(page, server.origin, owner);
+    await signInPage(page, server.origin, owner);
     await openStartingMeeting(page, server.origin, meeting.id);
     await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
 
@@ -130,7 +117,7 @@ test("a second tab takes the meeting over and the first turns read-only", async 
   const first = await browser.context.newPage();
   const second = await browser.context.newPage();
   try {
-    await signIn(first, server.origin, owner);
+    await signInPage(first, server.origin, owner);
     const before = sockets.length;
     await openStartingMeeting(first, server.origin, meeting.id);
     await first.getByRole("status").filter({ hasText: "In meeting" }).waitFor();

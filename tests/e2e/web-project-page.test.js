@@ -3,12 +3,9 @@
 // colleague in the members tab and renames the project in the settings.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser } from "./lib/browser.js";
-import { startDevserve } from "./lib/devserve.js";
-import { routeToService, startService } from "./lib/service.js";
+import { signInPage, startServiceHarness } from "./lib/harness.js";
 
-const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "http://127.0.0.1:8001";
-
+let harness;
 let server;
 let service;
 let browser;
@@ -16,14 +13,12 @@ let owner;
 let colleague;
 let project;
 
-const signIn = async (user) =>
-  (await service.call("POST", "/api/v1/auth/login", user)).body.access_token;
-
 before(async () => {
-  service = await startService();
+  harness = await startServiceHarness();
+  ({ service, server, browser } = harness);
   owner = await service.newUser("mai@example.com", "Mai Tran", "mai-password");
   colleague = await service.newUser("ann@example.com", "Ann Lee", "ann-password");
-  const token = await signIn(owner);
+  const token = await service.tokenFor(owner);
   project = (await service.call("POST", "/api/v1/projects", { name: "Zephyr" }, token)).body;
   const meeting = await service.call(
     "POST",
@@ -32,30 +27,14 @@ before(async () => {
     token,
   );
   assert.equal(meeting.status, 201, JSON.stringify(meeting.body));
-  server = await startDevserve();
-  browser = await launchBrowser();
-  await routeToService(browser.context, API_ORIGIN, service);
-  // No release check here: the app's update API is not part of this flow.
-  await browser.context.route(`${server.origin}/desktop-api/update/**`, (route) =>
-    route.fulfill({ status: 503, body: "updater off" }),
-  );
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-  await service?.stop();
-});
+after(() => harness?.stop());
 
 test("the owner opens a project, sees its meeting, adds a member and renames it", async () => {
   const page = await browser.context.newPage();
   try {
-    await page.goto(`${server.origin}/auth/login`);
-    await page.evaluate(() => localStorage.setItem("tavrel.releaseNotes.seen", "1.0.9"));
-    await page.getByLabel("Email address").fill(owner.email);
-    await page.getByLabel("Password").fill(owner.password);
-    await page.getByLabel("Password").press("Enter");
-    await page.waitForURL(`${server.origin}/dashboard`);
+    await signInPage(page, server.origin, owner);
 
     await page.getByRole("link", { name: "Zephyr" }).click();
     // The address gains the default tab without a new history entry.
@@ -88,7 +67,7 @@ test("the owner opens a project, sees its meeting, adds a member and renames it"
       "GET",
       `/api/v1/projects/${project.id}`,
       undefined,
-      await signIn(colleague),
+      await service.tokenFor(colleague),
     );
     assert.equal(record.status, 200, JSON.stringify(record.body));
     assert.equal(record.body.name, "Zephyr Two");

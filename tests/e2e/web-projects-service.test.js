@@ -4,12 +4,9 @@
 // the service cannot make, stay in web-dashboard.test.js.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { launchBrowser } from "./lib/browser.js";
-import { startDevserve } from "./lib/devserve.js";
-import { routeToService, startService } from "./lib/service.js";
+import { signInPage, startServiceHarness } from "./lib/harness.js";
 
-const API_ORIGIN = process.env.TAVREL_API_ORIGIN ?? "http://127.0.0.1:8001";
-
+let harness;
 let server;
 let service;
 let browser;
@@ -17,33 +14,18 @@ let owner;
 let colleague;
 
 before(async () => {
-  service = await startService();
+  harness = await startServiceHarness();
+  ({ service, server, browser } = harness);
   owner = await service.newUser("mai@example.com", "Mai Tran", "mai-password");
   colleague = await service.newUser("ann@example.com", "Ann Lee", "ann-password");
-  server = await startDevserve();
-  browser = await launchBrowser();
-  await routeToService(browser.context, API_ORIGIN, service);
-  // No release check here: the app's update API is not part of this flow.
-  await browser.context.route(`${server.origin}/desktop-api/update/**`, (route) =>
-    route.fulfill({ status: 503, body: "updater off" }),
-  );
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-  await service?.stop();
-});
+after(() => harness?.stop());
 
 test("a new user signs in, creates a project with a colleague and finds it on the dashboard", async () => {
   const page = await browser.context.newPage();
   try {
-    await page.goto(`${server.origin}/auth/login`);
-    await page.evaluate(() => localStorage.setItem("tavrel.releaseNotes.seen", "1.0.9"));
-    await page.getByLabel("Email address").fill(owner.email);
-    await page.getByLabel("Password").fill(owner.password);
-    await page.getByLabel("Password").press("Enter");
-    await page.waitForURL(`${server.origin}/dashboard`);
+    await signInPage(page, server.origin, owner);
     await page
       .locator("#app-content")
       .getByRole("heading", { name: "Project Dashboard" })
@@ -59,16 +41,19 @@ test("a new user signs in, creates a project with a colleague and finds it on th
     await page.getByRole("link", { name: "Zephyr" }).waitFor();
 
     // What the service now holds, seen by each of them.
-    const signIn = async (user) =>
-      (await service.call("POST", "/api/v1/auth/login", user)).body.access_token;
-    const projects = await service.call("GET", "/api/v1/projects", undefined, await signIn(owner));
+    const projects = await service.call(
+      "GET",
+      "/api/v1/projects",
+      undefined,
+      await service.tokenFor(owner),
+    );
     const zephyr = projects.body.find((project) => project.name === "Zephyr");
     assert.ok(zephyr, JSON.stringify(projects.body));
     const record = await service.call(
       "GET",
       `/api/v1/projects/${zephyr.id}`,
       undefined,
-      await signIn(colleague),
+      await service.tokenFor(colleague),
     );
     assert.equal(record.status, 200);
     assert.equal(record.body.current_user_role, "member");
@@ -77,7 +62,7 @@ test("a new user signs in, creates a project with a colleague and finds it on th
       "GET",
       "/api/v1/notifications",
       undefined,
-      await signIn(colleague),
+      await service.tokenFor(colleague),
     );
     assert.equal(told.body.unread_count, 1, JSON.stringify(told.body));
   } finally {

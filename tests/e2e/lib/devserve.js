@@ -3,7 +3,9 @@ import { spawn } from "node:child_process";
 import { once } from "node:events";
 import { createInterface } from "node:readline";
 
-const binary = process.env.TAVREL_DEVSERVE ?? new URL("../../../build/bin/tavrel-devserve", import.meta.url).pathname;
+const binary =
+  process.env.TAVREL_DEVSERVE ??
+  new URL("../../../build/bin/tavrel-devserve", import.meta.url).pathname;
 
 /** Starts devserve; resolves to { origin, stop } once it listens. */
 export async function startDevserve({ screens = 1 } = {}) {
@@ -12,7 +14,9 @@ export async function startDevserve({ screens = 1 } = {}) {
   });
   const lines = createInterface({ input: child.stdout });
   const origin = await new Promise((resolve, reject) => {
-    child.once("exit", (code) => reject(new Error(`devserve exited with ${code} before listening`)));
+    child.once("exit", (code) =>
+      reject(new Error(`devserve exited with ${code} before listening`)),
+    );
     lines.once("line", (line) => {
       const match = /listening on (http:\/\/\S+)/.exec(line);
       if (match) resolve(match[1]);

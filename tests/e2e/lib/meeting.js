@@ -1,5 +1,5 @@
 // The steps a live-meeting test or benchmark shares: a user's project with a new live meeting,
-// signing in on the app's page, and the set-up a meeting that starts at once leaves behind.
+// the set-up a meeting that starts at once leaves behind, and a fake microphone.
 import assert from "node:assert/strict";
 import { fileURLToPath } from "node:url";
 
@@ -10,7 +10,7 @@ export const speechFixture = fileURLToPath(
 
 /** Makes a project with one new live meeting for `user`; resolves to { token, meeting }. */
 export async function newLiveMeeting(service, user) {
-  const token = (await service.call("POST", "/api/v1/auth/login", user)).body.access_token;
+  const token = await service.tokenFor(user);
   const project = await service.call("POST", "/api/v1/projects", { name: "Weekly" }, token);
   assert.equal(project.status, 201, JSON.stringify(project.body));
   const meeting = await service.call(
@@ -21,16 +21,6 @@ export async function newLiveMeeting(service, user) {
   );
   assert.equal(meeting.status, 201, JSON.stringify(meeting.body));
   return { token, meeting: meeting.body };
-}
-
-/** Signs `user` in on the sign-in page of the site at `origin`. */
-export async function signIn(page, origin, user) {
-  await page.goto(`${origin}/auth/login`);
-  await page.evaluate(() => localStorage.setItem("tavrel.releaseNotes.seen", "1.0.9"));
-  await page.getByLabel("Email address").fill(user.email);
-  await page.getByLabel("Password").fill(user.password);
-  await page.getByLabel("Password").press("Enter");
-  await page.waitForURL(`${origin}/dashboard`);
 }
 
 /** Opens the meeting page of `meetingId` set up, as the creation form leaves it, to start at once. */

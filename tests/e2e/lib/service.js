@@ -14,7 +14,7 @@ const binary =
 
 export const ADMIN = { email: "admin@test.local", password: "admin-password-1" };
 
-/** Starts the service; resolves to { apiOrigin, streamOrigin, call, newUser, stop }. */
+/** Starts the service; resolves to { apiOrigin, streamOrigin, call, newUser, tokenFor, stop }. */
 export async function startService() {
   const data = await mkdtemp(join(tmpdir(), "tavrel-service-"));
   const child = spawn(
@@ -73,11 +73,19 @@ export async function startService() {
     return { id: registered.body.id, email, name, password };
   }
 
+  /** A fresh access token of `user` ({ email, password }). */
+  async function tokenFor(user) {
+    const signedIn = await call("POST", "/api/v1/auth/login", user);
+    if (signedIn.status !== 200) throw new Error(`sign in ${user.email}: ${signedIn.status}`);
+    return signedIn.body.access_token;
+  }
+
   return {
     apiOrigin: origins.api,
     streamOrigin: origins.stream,
     call,
     newUser,
+    tokenFor,
     async stop() {
       if (child.exitCode === null) {
         child.kill("SIGTERM");
