@@ -148,3 +148,38 @@ test("a second tab takes the meeting over and the first turns read-only", async 
     await second.close();
   }
 });
+
+test("a service killed and started again mid-meeting loses no final", async () => {
+  const { token, meeting } = await newLiveMeeting(service, owner);
+  const page = await browser.context.newPage();
+  try {
+    await signInPage(page, server.origin, owner);
+    const before = sockets.length;
+    await openStartingMeeting(page, server.origin, meeting.id);
+    await page
+      .locator('li[data-final="true"]', { hasText: /report/i })
+      .waitFor({ timeout: 30_000 });
+
+    await service.restart();
+    const owned = () =>
+      sockets.slice(before).filter((socket) => socket.url.includes("/api/v1/ws/live/"));
+    await waitFor(() => owned().length === 2 && owned()[1].sent.length > 5, "a reconnect");
+    assert.equal(new URL(owned()[1].url).searchParams.get("resume_recording_id"), meeting.id);
+    await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
+
+    await page.getByRole("button", { name: "End meeting" }).click();
+    await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
+    assert.equal(await page.locator("li", { hasText: /report/i }).count(), 1, "one final row");
+    const detail = await service.call(
+      "GET",
+      `/api/v1/recordings/${meeting.id}/detail`,
+      undefined,
+      await service.tokenFor(owner),
+    );
+    assert.equal(detail.body.recording.status, "done");
+    const finals = detail.body.transcript.filter((row) => /report/i.test(row.text));
+    assert.equal(finals.length, 1, JSON.stringify(detail.body.transcript));
+  } finally {
+    await page.close();
+  }
+});

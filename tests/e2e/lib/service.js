@@ -14,9 +14,8 @@ const binary =
 
 export const ADMIN = { email: "admin@test.local", password: "admin-password-1" };
 
-/** Starts the service; resolves to { apiOrigin, streamOrigin, call, newUser, tokenFor, stop }. */
-export async function startService() {
-  const data = await mkdtemp(join(tmpdir(), "tavrel-service-"));
+/** Runs the binary on `data` with free ports; resolves to { child, origins: { api, stream } }. */
+async function launch(data) {
   const child = spawn(
     binary,
     [
@@ -43,6 +42,16 @@ export async function startService() {
       if (found.api && found.stream) resolve(found);
     });
   });
+  return { child, origins };
+}
+
+/**
+ * Starts the service; resolves to { apiOrigin, streamOrigin, call, newUser, tokenFor, restart,
+ * stop }. The origins change when it restarts.
+ */
+export async function startService() {
+  const data = await mkdtemp(join(tmpdir(), "tavrel-service-"));
+  let { child, origins } = await launch(data);
 
   /** One JSON call to the API; resolves to { status, body }. */
   async function call(method, path, body, token) {
@@ -81,11 +90,21 @@ export async function startService() {
   }
 
   return {
-    apiOrigin: origins.api,
-    streamOrigin: origins.stream,
+    get apiOrigin() {
+      return origins.api;
+    },
+    get streamOrigin() {
+      return origins.stream;
+    },
     call,
     newUser,
     tokenFor,
+    /** Kills the service as a crash would and starts it again on the same data. */
+    async restart() {
+      child.kill("SIGKILL");
+      await once(child, "exit");
+      ({ child, origins } = await launch(data));
+    },
     async stop() {
       if (child.exitCode === null) {
         child.kill("SIGTERM");
@@ -106,7 +125,14 @@ export async function routeToService(context, buildOrigin, service, seen = () =>
     const request = route.request();
     await seen(request);
     const url = service.apiOrigin + request.url().slice(buildOrigin.length);
-    const response = await route.fetch({ url });
+    let response;
+    try {
+      response = await route.fetch({ url });
+    } catch {
+      // The service is down (say, restarting): the page sees what it would see then.
+      await route.abort("connectionrefused");
+      return;
+    }
     await route.fulfill({ response });
   });
 }

@@ -47,7 +47,9 @@ export async function routeStreamToService(context, buildStreamOrigin, service) 
       };
       server.onclose = (event) => {
         record.closed = { code: event.code, reason: event.reason };
-        route.close({ code: event.code, reason: event.reason });
+        // A connection lost without a close frame (1006) cannot be passed on as such.
+        if (event.code === 1006) route.close();
+        else route.close({ code: event.code, reason: event.reason });
       };
       route.onMessage((data) => {
         record.sent.push({ at: Date.now(), data });
