@@ -179,7 +179,12 @@ describe.skipIf(!built)("sockets against the local service", () => {
     const second = owner("tab-2", { resumeRecordingId: recordingId });
     await expect(second.connect(token)).rejects.toThrow(/^RECORDING_ERROR:602$/);
 
-    const third = owner("tab-3", { resumeRecordingId: recordingId }, true);
+    let ended: (frame: DoneFrame) => void = () => undefined;
+    const third = owner(
+      "tab-3",
+      { resumeRecordingId: recordingId, onDone: (frame) => ended(frame) },
+      true,
+    );
     const [frame] = await Promise.all([
       next<SupersededFrame | null>((deliver) => (superseded = deliver)),
       third.connect(token),
@@ -187,6 +192,11 @@ describe.skipIf(!built)("sockets against the local service", () => {
     expect(frame?.live_session_id).toBe(ready.live_session_id);
     expect(first.isOpen()).toBe(false);
     expect(third.recordingId).toBe(recordingId);
+    // The user may have one live meeting: this one ends before the next test starts another.
+    await next<DoneFrame>((deliver) => {
+      ended = deliver;
+      third.send({ type: "stop" });
+    });
     third.close();
   }, 30_000);
 
