@@ -2,14 +2,11 @@
 # Shared steps of the benchmarks that measure the real app: the memory of a process tree, the
 # local service on the port the build's web client calls, and a WebDriver session that drives the
 # app onto its dashboard. Source it after setting $app; it sources tests/app/helpers.sh, so $work,
-# `started`, `eventually`, `start_webdriver` and `webdriver` come from there and every process
-# added to `started` is stopped when the script ends.
+# `started`, `eventually`, the WebDriver steps and the service start come from there and every
+# process added to `started` is stopped when the script ends.
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../tests/app/helpers.sh
 source "$bench_dir/../tests/app/helpers.sh"
-# Under `set -e` the shared stop would end at the first process whose wait reports its signal.
-trap 'set +e; stop_started' EXIT
-
 # The app and the browsers keep their data in the scratch folder, never in the user's.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 
@@ -58,24 +55,15 @@ stop_tree() {
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-# The local service on 127.0.0.1:8001 with one seeded user; refuses to run beside another.
+# The local service on 127.0.0.1:8001 (SERVICE is its binary) with the bench user seeded.
 start_service() {
-  local service_binary=$1
-  if curl -s --max-time 2 http://127.0.0.1:8001/ >/dev/null 2>&1; then
-    echo "port 8001 is taken (is a tavrel-service already running?)" >&2
-    return 1
-  fi
-  "$service_binary" --data "$work/service" --api 127.0.0.1:8001 --stream 127.0.0.1:8002 \
-    --seed-user "$bench_email:$bench_password" >"$work/service.log" 2>&1 &
-  started+=($!)
-  eventually grep -q '^stream listening on' "$work/service.log"
+  service_binary=$1
+  start_local_service "$bench_email:$bench_password"
 }
 
 # Starts the app under the WebDriver that `start_webdriver` started; sets $session and $app_pid.
-start_app_session() {
-  session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":[]}}}}' |
-    sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
-  [ -n "$session" ] || { echo "no WebDriver session" >&2; return 1; }
+start_measured_app() {
+  start_app_session || { echo "no WebDriver session" >&2; return 1; }
   app_pid=$(pgrep -P "$driver" -x "$(basename "$app")")
 }
 
@@ -84,18 +72,10 @@ end_app_session() {
   while kill -0 "$app_pid" 2>/dev/null; do sleep 0.05; done
 }
 
-at() { webdriver "$1" "/session/$session$2" "${3:-}"; }
-run_script() { at POST /execute/sync '{"script":"'"$1"'","args":[]}'; }
 # Runs an asynchronous script that ends by calling `done`; prints the WebDriver reply.
 run_async() {
   at POST /execute/async '{"script":"const done = arguments[arguments.length - 1]; '"$1"'","args":[]}'
 }
-element() {
-  at POST /element '{"using":"css selector","value":"'"$1"'"}' |
-    sed -n 's/.*"element-6066-11e4-a52e-4f735466cecf":"\([^"]*\)".*/\1/p'
-}
-has_element() { test -n "$(element "$1")"; }
-page_path_is() { at GET /url | grep -q "\"tavrel://app$1\""; }
 page_shows() { run_script 'return document.body.innerText' | grep -q "$1"; }
 
 # Signs the seeded user in through the login form, from a page that keeps no earlier session,
@@ -103,10 +83,5 @@ page_shows() { run_script 'return document.body.innerText' | grep -q "$1"; }
 sign_in() {
   at POST /url '{"url":"tavrel://app/auth/login"}' >/dev/null
   run_script 'localStorage.clear(); sessionStorage.clear()' >/dev/null
-  at POST /url '{"url":"tavrel://app/auth/login"}' >/dev/null
-  eventually has_element '#login-email' || return 1
-  at POST "/element/$(element '#login-email')/value" '{"text":"'"$bench_email"'"}' >/dev/null
-  at POST "/element/$(element '#login-password')/value" '{"text":"'"$bench_password"'"}' >/dev/null
-  at POST "/element/$(element 'button[type=submit]')/click" '{}' >/dev/null
-  eventually page_path_is /dashboard && eventually page_shows "Project Dashboard"
+  sign_in_app "$bench_email" "$bench_password" && eventually page_shows "Project Dashboard"
 }

@@ -26,7 +26,7 @@ export TAVREL_LOG_LOAD=1  # the app's page loads land in the WebDriver log
 fail() { echo "app_memory_flat: $1" >&2; exit 1; }
 start_service "$build/bin/tavrel-service" || fail "the local service did not start"
 start_webdriver || fail "WebDriver did not start"
-start_app_session || fail "WebDriver could not start the app"
+start_measured_app || fail "WebDriver could not start the app"
 sign_in || fail "could not sign in"
 
 loads_of() { grep -c "^load-finished tavrel://app$1" "$work/webdriver.log"; }

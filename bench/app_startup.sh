@@ -62,7 +62,7 @@ run_chromium() { chromium_on chromium /; }
 
 # The app signed in on its dashboard: prints "0 PSS BREAKDOWN".
 run_app_dashboard() {
-  start_app_session
+  start_measured_app
   sign_in || { echo "the app could not sign in" >&2; exit 1; }
   sleep "$settle"
   echo "0 $(pss_mib "$app_pid") $(pss_breakdown "$app_pid")"
