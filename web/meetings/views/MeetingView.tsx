@@ -14,7 +14,7 @@ import { Button } from "@/ui/Button";
 import { recordingError, sessionErrorMessage } from "../recording/errorCodes";
 import { recordingTexts } from "../recording/texts";
 import { useRecorder } from "../recording/useRecorder";
-import { decideAutoStart } from "../setup/autoStart";
+import { decideAutoStart, meetingOperatorId } from "../setup/autoStart";
 import {
   clearStopRequested,
   markStopRequested,
@@ -179,7 +179,7 @@ function MeetingSession({
     ownerTranscriptRows({ finals: recorder.segments, partials: recorder.partialSegments }),
     live || meeting.status === "uploading",
   );
-  const operates = meeting.live_operator_id === userId || meeting.created_by === userId;
+  const operates = meetingOperatorId(meeting) === userId;
   const finished = meeting.status === "done" || meeting.status === "error";
   const shownState = live || recorder.state === "done" ? recorder.state : meeting.status;
   const error =
