@@ -155,6 +155,9 @@ function backendStandIn() {
 /** The host's local update API with a release already staged, as its controller answers. */
 function updateApiStandIn(release) {
   const calls = [];
+  // The dialog shows "Updating…" before the restart request reaches the route, so tests wait on this.
+  let restartCalled;
+  const restarted = new Promise((resolve) => (restartCalled = resolve));
   async function handle(route) {
     const request = route.request();
     const operation = new URL(request.url()).pathname.replace("/desktop-api/update/", "");
@@ -163,6 +166,7 @@ function updateApiStandIn(release) {
       method: request.method(),
       marker: request.headers()["x-tavrel-desktop"],
     });
+    if (operation === "restart") restartCalled();
     if (request.headers()["x-tavrel-desktop"] !== "1") {
       return route.fulfill({
         status: 403,
@@ -176,7 +180,7 @@ function updateApiStandIn(release) {
       body: `${JSON.stringify({ busy: false, ready: release, version: "1.0.9" })}\n`,
     });
   }
-  return { calls, handle };
+  return { calls, restarted, handle };
 }
 
 test("a signed-in user works on the dashboard and updates the app", async () => {
@@ -271,6 +275,7 @@ test("a signed-in user works on the dashboard and updates the app", async () => 
     );
     await dialog.getByRole("button", { name: "Update now" }).click();
     await dialog.getByText("Updating…").waitFor();
+    await updates.restarted;
     const operations = updates.calls.map((call) => call.operation);
     assert.ok(operations.includes("check"), operations.join(","));
     assert.equal(operations.at(-1), "restart");
