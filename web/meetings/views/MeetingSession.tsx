@@ -1,0 +1,242 @@
+"use client";
+
+// One loaded meeting: hosts its recording session when the user runs it, and shows the transcript
+// (stored and live) and the notes.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { errorDetailText } from "@/api/errors";
+import { saveAudioSettings, type MeetingDetail } from "@/api/meetingDetail";
+import type { ServerFrame } from "@/api/speech";
+import { useTexts } from "@/i18n/LanguageProvider";
+import { Button } from "@/ui/Button";
+import { recordingError, sessionErrorMessage } from "../recording/errorCodes";
+import { recordingTexts } from "../recording/texts";
+import { useRecorder } from "../recording/useRecorder";
+import { decideAutoStart, meetingOperatorId } from "../setup/autoStart";
+import {
+  clearStopRequested,
+  markStopRequested,
+  readMeetingSetup,
+  writeMeetingSetup,
+  type MeetingSetup,
+} from "../setup/meetingSetup";
+import { defaultSpeechLanguages } from "../setup/speechLanguages";
+import { formatClock } from "../stream/rowDisplay";
+import { combineTranscriptRows, ownerTranscriptRows } from "../stream/transcriptRows";
+import { MeetingNotes } from "./MeetingNotes";
+import { meetingTexts, stateLabel } from "./texts";
+import { TakeoverDialog } from "./TakeoverDialog";
+import { TranscriptList } from "./TranscriptList";
+
+/** The set-up a start uses: the one saved for the meeting, else the defaults. */
+function startSetup(recordingId: string): Omit<MeetingSetup, "savedAt"> {
+  return (
+    readMeetingSetup(recordingId) ?? {
+      autoStart: false,
+      audioSourceMode: "input_only",
+      speechLanguages: [...defaultSpeechLanguages],
+      enableTranslation: false,
+      translationMode: "one_way",
+      ttsEnabled: false,
+    }
+  );
+}
+
+const liveStates = new Set(["connecting", "recording", "paused", "finalizing"]);
+
+/** The page's content once the meeting is loaded. */
+export function MeetingSession({
+  detail,
+  userId,
+  reload,
+}: {
+  detail: MeetingDetail;
+  userId: string;
+  reload(): void;
+}) {
+  const texts = useTexts(meetingTexts);
+  const errorTexts = useTexts(recordingTexts);
+  const meeting = detail.recording;
+  const setup = useMemo(() => startSetup(meeting.id), [meeting.id]);
+  const [startError, setStartError] = useState<string | null>(null);
+  const [notesVersion, setNotesVersion] = useState(0);
+  const [takeoverOffered, setTakeoverOffered] = useState(false);
+  const [readOnly, setReadOnly] = useState(false);
+  const onSuperseded = useCallback(() => {
+    setReadOnly(true);
+    reload();
+  }, [reload]);
+  const onRoomEvent = useCallback((frame: ServerFrame) => {
+    if (frame.type === "note_created") setNotesVersion((value) => value + 1);
+  }, []);
+  const recorder = useRecorder({
+    projectId: meeting.project_id,
+    recordingName: meeting.name,
+    resumeRecordingId: meeting.id,
+    initialElapsedSeconds: meeting.duration_seconds ?? 0,
+    audioSourceMode:
+      setup.audioSourceMode === "input_plus_shared" ? "input_plus_shared" : "input_only",
+    audioInputDeviceId: setup.audioInputDeviceId,
+    speechLanguages: setup.speechLanguages,
+    onDone: reload,
+    onSuperseded,
+    onRoomEvent,
+  });
+  const live = liveStates.has(recorder.state);
+
+  const start = useCallback(
+    async (resumed: boolean, saveSettings: boolean, takeover = false) => {
+      setStartError(null);
+      clearStopRequested(meeting.id);
+      writeMeetingSetup(meeting.id, { ...setup, autoStart: false });
+      const beforeConnect = saveSettings
+        ? async (signal: AbortSignal) => {
+            await saveAudioSettings(
+              meeting.id,
+              {
+                audio_source_mode: setup.audioSourceMode,
+                audio_input_device_id: setup.audioInputDeviceId ?? null,
+                speech_languages: setup.speechLanguages,
+                enable_translation: setup.enableTranslation,
+                translation_mode: setup.translationMode,
+              },
+              signal,
+            );
+          }
+        : undefined;
+      try {
+        await recorder.start({ resumed, beforeConnect, takeover });
+      } catch (error) {
+        setStartError(errorDetailText(error) ?? texts.startFailed);
+      }
+    },
+    [meeting.id, recorder, setup, texts.startFailed],
+  );
+
+  const decided = useRef(false);
+  useEffect(() => {
+    if (decided.current) return;
+    decided.current = true;
+    const decision = decideAutoStart(meeting, { userId, startedByPage: false, sessionLive: live });
+    if (decision === "start") void start(false, true);
+    if (decision === "resume") void start(true, false);
+    if (decision === "offerTakeover") setTakeoverOffered(true);
+  }, [meeting, userId, live, start]);
+
+  // Another tab holds the meeting: offer to move it here. An older holder cannot hand it over.
+  useEffect(() => {
+    if (recorder.error === recordingError(602)) {
+      recorder.clearError();
+      setTakeoverOffered(true);
+    }
+    if (recorder.error === recordingError(603)) setReadOnly(true);
+  }, [recorder]);
+
+  const takeOver = async () => {
+    await start(true, false, true);
+    setTakeoverOffered(false);
+    setReadOnly(false);
+  };
+
+  const stop = () => {
+    markStopRequested(meeting.id);
+    writeMeetingSetup(meeting.id, { ...setup, autoStart: false });
+    recorder.stop();
+  };
+
+  const rows = combineTranscriptRows(
+    detail.transcript,
+    ownerTranscriptRows({ finals: recorder.segments, partials: recorder.partialSegments }),
+    live || meeting.status === "uploading",
+  );
+  const operates = meetingOperatorId(meeting) === userId;
+  const finished = meeting.status === "done" || meeting.status === "error";
+  const shownState = live || recorder.state === "done" ? recorder.state : meeting.status;
+  const error =
+    recorder.error === null ? startError : sessionErrorMessage(recorder.error, errorTexts);
+
+  return (
+    <div className="flex min-h-full flex-col gap-4 p-4 lg:p-6">
+      <header className="flex flex-wrap items-center gap-3">
+        <h1 className="font-display text-title font-semibold">{meeting.name}</h1>
+        <span role="status" className="rounded-control bg-surface-muted px-2 py-1 text-caption">
+          {texts.states[stateLabel(shownState)]}
+        </span>
+        {live && (
+          <span aria-label={texts.elapsed} className="tabular-nums text-muted">
+            {formatClock(recorder.elapsedSeconds)}
+          </span>
+        )}
+        <div className="ml-auto flex gap-2">
+          {operates && !finished && !live && !readOnly && !takeoverOffered && (
+            <Button
+              variant="primary"
+              onClick={() => void start(meeting.status !== "pending", true)}
+            >
+              {meeting.status === "pending" ? texts.start : texts.resume}
+            </Button>
+          )}
+          {recorder.state === "recording" && (
+            <Button onClick={recorder.pause}>{texts.pause}</Button>
+          )}
+          {recorder.state === "paused" && (
+            <Button variant="primary" onClick={() => void recorder.resume()}>
+              {texts.resume}
+            </Button>
+          )}
+          {(recorder.state === "connecting" ||
+            recorder.state === "recording" ||
+            recorder.state === "paused") && (
+            <Button variant="danger" onClick={stop}>
+              {texts.end}
+            </Button>
+          )}
+        </div>
+      </header>
+      {readOnly && !live && (
+        <div className="flex flex-wrap items-center gap-3 rounded-card border border-border bg-surface-muted p-3">
+          <p>{errorTexts.supersededBanner}</p>
+          {operates && !finished && (
+            <Button onClick={() => setTakeoverOffered(true)}>{errorTexts.moveMeetingHere}</Button>
+          )}
+        </div>
+      )}
+      {takeoverOffered && (
+        <TakeoverDialog
+          texts={texts.takeover}
+          onMove={takeOver}
+          onStay={() => {
+            setTakeoverOffered(false);
+            setReadOnly(true);
+          }}
+        />
+      )}
+      {error !== null && (
+        <p
+          role="alert"
+          className="rounded-card border border-danger/40 bg-danger/10 p-3 text-danger"
+        >
+          {error}
+        </p>
+      )}
+      <div className="grid gap-6 lg:grid-cols-[2fr_1fr]">
+        <section aria-labelledby="meeting-transcript">
+          <h2 id="meeting-transcript" className="mb-2 font-semibold">
+            {texts.transcript}
+          </h2>
+          <TranscriptList rows={rows} speakerLabels={meeting.speaker_labels ?? {}} texts={texts} />
+        </section>
+        <MeetingNotes
+          recordingId={meeting.id}
+          initialNotes={detail.notes}
+          version={notesVersion}
+          elapsedSeconds={live ? recorder.elapsedSeconds : (meeting.duration_seconds ?? null)}
+          sendLive={(content, elapsed) =>
+            recorder.state === "recording" &&
+            recorder.sendRoomCommand({ type: "note_create", content, elapsed_seconds: elapsed })
+          }
+          texts={texts}
+        />
+      </div>
+    </div>
+  );
+}
