@@ -14,6 +14,17 @@ export type Meeting = MeetingRow & {
   speaker_labels?: Record<string, string> | null;
   error_message?: string | null;
   auto_finalized_reason?: string | null;
+  summary_language?: string | null;
+  meeting_summary?: string | null;
+  meeting_summary_language?: string | null;
+  meeting_summary_cursor_sequence?: number | null;
+  meeting_summary_cycle_started_at?: string | null;
+  meeting_summary_reset_pending?: boolean | null;
+  last_summary_at?: string | null;
+  auto_summary_enabled?: boolean | null;
+  share_enabled?: boolean | null;
+  share_token?: string | null;
+  share_auto_accept?: boolean | null;
 };
 
 /** A stored transcript row; `sequence` counts from 0 in order of speech. */

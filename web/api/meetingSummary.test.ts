@@ -1,0 +1,99 @@
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { generateSummary, mailSummary, setAutoSummary } from "./meetingSummary";
+
+// The HTTP client is replaced by a recorder: these tests fix what each call sends and how the
+// answer is read.
+const sent = vi.hoisted(() => ({ calls: [] as unknown[][], reply: undefined as unknown }));
+vi.mock("./rest", () => {
+  const record =
+    (method: string) =>
+    (...args: unknown[]) => {
+      sent.calls.push([method, ...args]);
+      return Promise.resolve({ data: sent.reply });
+    };
+  return { rest: { get: record("get"), post: record("post"), patch: record("patch") } };
+});
+
+beforeEach(() => {
+  sent.calls = [];
+  sent.reply = undefined;
+});
+
+describe("summary generation request", () => {
+  const path = "/api/v1/recordings/r%2F1/summary/generate";
+  // A body goes only with a manual request that carries options; flags only when set.
+  it.each<[string, Parameters<typeof generateSummary>[1], unknown[]]>([
+    [
+      "automatic",
+      { language: "ja", timezone: "Asia/Tokyo" },
+      ["post", path, undefined, { params: { language: "ja", timezone: "Asia/Tokyo" } }],
+    ],
+    [
+      "manual without options",
+      { language: "en", timezone: "UTC", manual: true, options: {} },
+      ["post", path, undefined, { params: { language: "en", timezone: "UTC", manual: "true" } }],
+    ],
+    [
+      "manual with a template and prompt",
+      {
+        language: "en",
+        timezone: "UTC",
+        manual: true,
+        options: { template_id: "t1", prompt: "P" },
+      },
+      [
+        "post",
+        path,
+        { template_id: "t1", prompt: "P" },
+        { params: { language: "en", timezone: "UTC", manual: "true" } },
+      ],
+    ],
+    [
+      "final keeps options out",
+      { language: "vi", timezone: "UTC", final: true, options: { prompt: "P" } },
+      ["post", path, undefined, { params: { language: "vi", timezone: "UTC", final: "true" } }],
+    ],
+  ])("%s", async (_name, request, call) => {
+    await generateSummary("r/1", request);
+    expect(sent.calls).toEqual([call]);
+  });
+
+  it.each<[string, unknown, unknown]>([
+    [
+      "a written summary",
+      { text: "S", language: "en", cursor_sequence: 4, updated_at: "T", generated: true },
+      { text: "S", language: "en", cursor_sequence: 4, updated_at: "T", generated: true },
+    ],
+    [
+      "a kept summary without a cursor",
+      { text: "", language: "en", cursor_sequence: null, updated_at: null, generated: false },
+      { text: "", language: "en", cursor_sequence: null, updated_at: null, generated: false },
+    ],
+    [
+      "an empty answer counts as not generated",
+      null,
+      { text: "", language: null, cursor_sequence: null, updated_at: null, generated: false },
+    ],
+  ])("reads %s", async (_name, reply, answer) => {
+    sent.reply = reply;
+    await expect(generateSummary("r", { language: "en", timezone: "UTC" })).resolves.toEqual(
+      answer,
+    );
+  });
+});
+
+describe("summary mail and automatic switch", () => {
+  it("mails the guests the summary", async () => {
+    const mail = { guests: ["a@b.c"], template_id: null, wait_for_summary: true };
+    await mailSummary("r", mail);
+    expect(sent.calls).toEqual([["post", "/api/v1/recordings/r/summary/mail", mail]]);
+  });
+
+  it("switches the automatic summary through the audio settings", async () => {
+    sent.reply = { id: "r", auto_summary_enabled: false };
+    await expect(setAutoSummary("r", false)).resolves.toEqual(sent.reply);
+    expect(sent.calls).toEqual([
+      ["patch", "/api/v1/recordings/r/audio-settings", { auto_summary_enabled: false }],
+    ]);
+  });
+});
