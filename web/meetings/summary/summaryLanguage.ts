@@ -13,5 +13,5 @@ export function summaryLanguage(
     .map((value) => value?.trim().toLowerCase() ?? "")
     .find((value) => value !== "");
   if (choice === undefined || choice === "ui" || choice === "auto") return interfaceLanguage;
-  return choice.split("-")[0];
+  return choice.split("-", 1)[0] ?? choice;
 }
