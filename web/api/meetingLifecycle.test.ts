@@ -1,0 +1,64 @@
+import { describe, expect, it } from "vitest";
+import { installFakeBackend } from "./testing/fakeBackend";
+import {
+  endScheduledMeeting,
+  fetchMyActiveMeeting,
+  forceEndMeeting,
+  requestEndSummaryMail,
+  resumeScheduledMeeting,
+} from "./meetingLifecycle";
+
+describe("the user's active meeting", () => {
+  // Proves that only a reply naming a meeting counts as one; null or an empty body mean none.
+  it.each<[string, unknown, unknown]>([
+    ["a meeting", { id: "m1", name: "Planning", project_name: "Weekly" }, "m1"],
+    ["null", null, null],
+    ["an empty body", undefined, null],
+    ["an object without id", { status: "uploading" }, null],
+  ])("reads %s", async (_name, data, expected) => {
+    const requests = installFakeBackend(() => ({ status: 200, data }));
+    const active = await fetchMyActiveMeeting();
+    expect(active?.id ?? null).toBe(expected);
+    expect(requests.map((r) => [r.method, r.path])).toEqual([
+      ["GET", "/api/v1/recordings/active/mine"],
+    ]);
+  });
+
+  it("fails when the backend does", async () => {
+    installFakeBackend(() => ({ status: 503 }));
+    await expect(fetchMyActiveMeeting()).rejects.toThrow();
+  });
+});
+
+describe("closing and re-arming calls", () => {
+  // Proves paths and methods, and that each answers the meeting the backend returns.
+  it.each<[string, (id: string) => Promise<unknown>, string]>([
+    ["force end", forceEndMeeting, "/api/v1/recordings/r%201/force-end"],
+    ["end scheduled", endScheduledMeeting, "/api/v1/recordings/r%201/end-scheduled"],
+    ["resume scheduled", resumeScheduledMeeting, "/api/v1/recordings/r%201/resume-scheduled"],
+  ])("%s", async (_name, call, path) => {
+    const requests = installFakeBackend(() => ({ status: 200, data: { id: "r 1", status: "x" } }));
+    expect(await call("r 1")).toEqual({ id: "r 1", status: "x" });
+    expect(requests.map((r) => [r.method, r.path])).toEqual([["POST", path]]);
+  });
+
+  it("reports a refusal", async () => {
+    installFakeBackend(() => ({ status: 403, data: { detail: "not yours" } }));
+    await expect(forceEndMeeting("r")).rejects.toThrow();
+  });
+});
+
+describe("summary mail at the end", () => {
+  // Proves the body the backend reads: guests, template and waiting for the final summary.
+  it("sends the guests and the template", async () => {
+    const requests = installFakeBackend(() => ({ status: 200, data: { sent: ["a@b.co"] } }));
+    await requestEndSummaryMail("r", { guests: ["a@b.co", "c@d.co"], templateId: null });
+    expect(requests.map((r) => [r.method, r.path, r.body])).toEqual([
+      [
+        "POST",
+        "/api/v1/recordings/r/summary/mail",
+        { guests: ["a@b.co", "c@d.co"], template_id: null, wait_for_summary: true },
+      ],
+    ]);
+  });
+});
