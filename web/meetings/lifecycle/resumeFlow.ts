@@ -1,0 +1,51 @@
+// Resuming a meeting from its page: refused while another meeting of the user is live, else the
+// settings are saved first; a scheduled meeting is only re-armed, any other one is marked live
+// with this user as its operator and its session started as a resume.
+import type { ActiveMeeting } from "@/api/meetingLifecycle";
+import type { Meeting } from "@/api/meetingDetail";
+import { blockingMeeting } from "./activeMeeting";
+
+/** The meeting fields a resume reads. */
+export type ResumeMeeting = { id: string; scheduled?: boolean | null };
+
+/** The page's steps a resume runs, in this order. */
+export type ResumeSteps = {
+  fetchActiveMeeting(): Promise<ActiveMeeting | null>;
+  /** Saves the audio and language settings on the backend. */
+  saveSettings(): Promise<void>;
+  /** Saves this browser's set-up of the meeting. */
+  saveSetup(): void;
+  resumeScheduled(): Promise<Meeting>;
+  /** Marks the page's copy live with the user as operator. */
+  markLive(): void;
+  startSession(takeover: boolean): Promise<void>;
+};
+
+/** How a resume ended. */
+export type ResumeOutcome =
+  | { kind: "refused"; meeting: ActiveMeeting }
+  | { kind: "rearmed"; meeting: Meeting }
+  | { kind: "started" };
+
+/**
+ * Runs a resume. A takeover moves a meeting that is live already: it skips the active-meeting
+ * check and does not wait for the settings (a failure to save them is ignored).
+ */
+export async function runResume(
+  meeting: ResumeMeeting,
+  steps: ResumeSteps,
+  { takeover = false }: { takeover?: boolean } = {},
+): Promise<ResumeOutcome> {
+  const scheduled = meeting.scheduled === true;
+  if (!takeover && !scheduled) {
+    const blocking = blockingMeeting(await steps.fetchActiveMeeting(), meeting.id);
+    if (blocking !== null) return { kind: "refused", meeting: blocking };
+  }
+  if (takeover) steps.saveSettings().catch(() => undefined);
+  else await steps.saveSettings();
+  steps.saveSetup();
+  if (scheduled && !takeover) return { kind: "rearmed", meeting: await steps.resumeScheduled() };
+  steps.markLive();
+  await steps.startSession(takeover);
+  return { kind: "started" };
+}

@@ -1,0 +1,175 @@
+// Texts of resuming and ending a meeting: the end dialog, the end confirmation, the paused dialog,
+// the active-meeting messages and the failures. "{name}" and "{project}" are filled in, in bold.
+import type { TextTable } from "@/i18n";
+
+/** The four messages about another meeting that blocks this one. */
+export type ActiveMeetingMessages = {
+  operatingCreate: string;
+  operatingResume: string;
+  attendingCreate: string;
+  attendingResume: string;
+};
+
+/** The texts of one language. */
+export type LifecycleTexts = {
+  endDialog: {
+    title: string;
+    note: string;
+    notePlaceholder: string;
+    guests: string;
+    guestsHint: string;
+    invalidGuests: string;
+    submit: string;
+    ending: string;
+    cancel: string;
+    close: string;
+  };
+  confirmEnd: {
+    title: string;
+    question: string;
+    submit: string;
+    cancel: string;
+  };
+  paused: {
+    title: string;
+    body: string;
+    end: string;
+    continue: string;
+    continuing: string;
+  };
+  activeMeeting: ActiveMeetingMessages;
+  openThatMeeting: string;
+  resumeFailed: string;
+  startFailed: string;
+  endFailed: string;
+  endNotConfirmed: string;
+};
+
+/** The texts by language. */
+export const lifecycleTexts: TextTable<LifecycleTexts> = {
+  en: {
+    endDialog: {
+      title: "End meeting",
+      note: "Closing note",
+      notePlaceholder: "Decisions, next steps… (optional)",
+      guests: "Mail the summary to guests",
+      guestsHint: "E-mail addresses, separated by commas, spaces or new lines (optional).",
+      invalidGuests: "These e-mail addresses are not valid:",
+      submit: "End meeting",
+      ending: "Ending…",
+      cancel: "Cancel",
+      close: "Close",
+    },
+    confirmEnd: {
+      title: "End meeting",
+      question: "Are you sure you want to end this meeting?",
+      submit: "End meeting",
+      cancel: "Cancel",
+    },
+    paused: {
+      title: "Meeting paused",
+      body: "The meeting stopped automatically because there was no new transcript for 15 minutes.",
+      end: "End meeting",
+      continue: "Continue",
+      continuing: "Continuing…",
+    },
+    activeMeeting: {
+      operatingCreate:
+        "You already have the meeting {name} in project {project}. End that meeting before starting another. You can still create meetings ahead.",
+      operatingResume:
+        "You already have the meeting {name} in project {project}. End that meeting before resuming another one.",
+      attendingCreate:
+        "You are attending {name}. Leave that meeting before creating a new one. You can still create meetings ahead.",
+      attendingResume: "You are attending {name}. Leave that meeting before resuming another one.",
+    },
+    openThatMeeting: "Open that meeting",
+    resumeFailed: "Could not resume meeting.",
+    startFailed: "Could not start meeting.",
+    endFailed: "Could not end the meeting.",
+    endNotConfirmed: "The server has not confirmed that the meeting ended. Please try again.",
+  },
+  ja: {
+    endDialog: {
+      title: "会議を終了",
+      note: "終了メモ",
+      notePlaceholder: "決定事項、次のステップ…（任意）",
+      guests: "要約をゲストにメールで送る",
+      guestsHint: "メールアドレスをカンマ、スペース、または改行で区切って入力します（任意）。",
+      invalidGuests: "次のメールアドレスは無効です:",
+      submit: "会議を終了",
+      ending: "終了しています…",
+      cancel: "キャンセル",
+      close: "閉じる",
+    },
+    confirmEnd: {
+      title: "会議を終了",
+      question: "この会議を終了してもよろしいですか？",
+      submit: "会議を終了",
+      cancel: "キャンセル",
+    },
+    paused: {
+      title: "会議は一時停止しました",
+      body: "15分間新しい文字起こしがなかったため、会議は自動的に停止しました。",
+      end: "会議を終了",
+      continue: "続ける",
+      continuing: "再開しています…",
+    },
+    activeMeeting: {
+      operatingCreate:
+        "プロジェクト {project} の会議 {name} がすでに進行中です。別の会議を開始する前にその会議を終了してください。会議の事前作成は引き続きできます。",
+      operatingResume:
+        "プロジェクト {project} の会議 {name} がすでに進行中です。別の会議を再開する前にその会議を終了してください。",
+      attendingCreate:
+        "{name} に参加中です。新しい会議を作成する前にその会議から退出してください。会議の事前作成は引き続きできます。",
+      attendingResume: "{name} に参加中です。別の会議を再開する前にその会議から退出してください。",
+    },
+    openThatMeeting: "その会議を開く",
+    resumeFailed: "会議を再開できませんでした。",
+    startFailed: "会議を開始できませんでした。",
+    endFailed: "会議を終了できませんでした。",
+    endNotConfirmed: "会議の終了がサーバーで確認されていません。もう一度お試しください。",
+  },
+  vi: {
+    endDialog: {
+      title: "Kết thúc cuộc họp",
+      note: "Ghi chú kết thúc",
+      notePlaceholder: "Quyết định, bước tiếp theo… (không bắt buộc)",
+      guests: "Gửi bản tóm tắt qua email cho khách",
+      guestsHint:
+        "Các địa chỉ email, cách nhau bằng dấu phẩy, khoảng trắng hoặc xuống dòng (không bắt buộc).",
+      invalidGuests: "Các địa chỉ email sau không hợp lệ:",
+      submit: "Kết thúc cuộc họp",
+      ending: "Đang kết thúc…",
+      cancel: "Hủy",
+      close: "Đóng",
+    },
+    confirmEnd: {
+      title: "Kết thúc cuộc họp",
+      question: "Bạn có chắc chắn muốn kết thúc cuộc họp này không?",
+      submit: "Kết thúc cuộc họp",
+      cancel: "Hủy",
+    },
+    paused: {
+      title: "Cuộc họp đã tạm dừng",
+      body: "Cuộc họp đã tự động dừng vì không có bản ghi mới trong 15 phút.",
+      end: "Kết thúc cuộc họp",
+      continue: "Tiếp tục",
+      continuing: "Đang tiếp tục…",
+    },
+    activeMeeting: {
+      operatingCreate:
+        "Bạn đang có cuộc họp {name} trong dự án {project}. Hãy kết thúc cuộc họp đó trước khi bắt đầu cuộc họp khác. Bạn vẫn có thể tạo trước cuộc họp.",
+      operatingResume:
+        "Bạn đang có cuộc họp {name} trong dự án {project}. Hãy kết thúc cuộc họp đó trước khi tiếp tục một cuộc họp khác.",
+      attendingCreate:
+        "Bạn đang tham dự {name}. Hãy rời cuộc họp đó trước khi tạo cuộc họp mới. Bạn vẫn có thể tạo trước cuộc họp.",
+      attendingResume:
+        "Bạn đang tham dự {name}. Hãy rời cuộc họp đó trước khi tiếp tục một cuộc họp khác.",
+    },
+    openThatMeeting: "Mở cuộc họp đó",
+    resumeFailed: "Không thể tiếp tục cuộc họp.",
+    startFailed: "Không thể bắt đầu cuộc họp.",
+    endFailed: "Không thể kết thúc cuộc họp.",
+    endNotConfirmed: "Máy chủ chưa xác nhận cuộc họp đã kết thúc. Vui lòng thử lại.",
+  },
+};
