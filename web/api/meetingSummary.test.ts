@@ -1,5 +1,10 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { generateSummary, mailSummary, setAutoSummary } from "./meetingSummary";
+import {
+  fetchSummaryTemplates,
+  generateSummary,
+  mailSummary,
+  setAutoSummary,
+} from "./meetingSummary";
 
 // The HTTP client is replaced by a recorder: these tests fix what each call sends and how the
 // answer is read.
@@ -95,5 +100,20 @@ describe("summary mail and automatic switch", () => {
     expect(sent.calls).toEqual([
       ["patch", "/api/v1/recordings/r/audio-settings", { auto_summary_enabled: false }],
     ]);
+  });
+});
+
+describe("summary templates", () => {
+  it.each<[string, unknown, unknown[]]>([
+    [
+      "lists the templates",
+      { templates: [{ id: "concise", scope: "builtin", name: "Concise" }] },
+      [{ id: "concise", scope: "builtin", name: "Concise" }],
+    ],
+    ["reads a missing list as empty", {}, []],
+  ])("%s", async (_name, reply, templates) => {
+    sent.reply = reply;
+    await expect(fetchSummaryTemplates()).resolves.toEqual(templates);
+    expect(sent.calls).toEqual([["get", "/api/v1/summary-templates"]]);
   });
 });

@@ -90,3 +90,17 @@ export async function setAutoSummary(recordingId: string, enabled: boolean): Pro
   });
   return reply.data;
 }
+
+/** A summary template the user may pick for a request of their own. */
+export type SummaryTemplate = {
+  id: string;
+  scope: "builtin" | "company" | "personal";
+  name: string;
+};
+
+/** The summary templates visible to the user. */
+export async function fetchSummaryTemplates(): Promise<SummaryTemplate[]> {
+  const reply = await rest.get("/api/v1/summary-templates");
+  const templates = (reply.data as { templates?: unknown } | null)?.templates;
+  return Array.isArray(templates) ? (templates as SummaryTemplate[]) : [];
+}
