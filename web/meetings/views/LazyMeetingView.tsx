@@ -1,7 +1,7 @@
 "use client";
 
-// The meeting page's exported document is empty until the session is restored, so the view and
-// the recording session's code load after the page's own rather than with it.
+// The meeting view and the recording session's code load only when the workspace opens a
+// meeting, so that pages without one never carry them.
 import dynamic from "next/dynamic";
 
 /** `MeetingView`, loaded on demand. */

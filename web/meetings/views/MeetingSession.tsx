@@ -22,6 +22,8 @@ import {
 import { defaultSpeechLanguages } from "../setup/speechLanguages";
 import { formatClock } from "../stream/rowDisplay";
 import { combineTranscriptRows, ownerTranscriptRows } from "../stream/transcriptRows";
+import { useStateReport } from "../workspace/stateReport";
+import type { WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
 import { MeetingNotes } from "./MeetingNotes";
 import { meetingTexts, stateLabel } from "./texts";
 import { TakeoverDialog } from "./TakeoverDialog";
@@ -48,11 +50,16 @@ export function MeetingSession({
   detail,
   userId,
   reload,
+  initialAudioStream,
+  onStateChange,
+  onComplete,
 }: {
   detail: MeetingDetail;
   userId: string;
   reload(): void;
-}) {
+  /** The microphone the creation form opened for this meeting. */
+  initialAudioStream?: MediaStream | null;
+} & Partial<Pick<WorkspaceViewCallbacks, "onStateChange" | "onComplete">>) {
   const texts = useTexts(meetingTexts);
   const errorTexts = useTexts(recordingTexts);
   const meeting = detail.recording;
@@ -77,7 +84,9 @@ export function MeetingSession({
       setup.audioSourceMode === "input_plus_shared" ? "input_plus_shared" : "input_only",
     audioInputDeviceId: setup.audioInputDeviceId,
     speechLanguages: setup.speechLanguages,
-    onDone: reload,
+    initialAudioStream,
+    // The workspace that hosts the page moves on to the finished meeting; alone, it reloads.
+    onDone: onComplete ? () => onComplete(meeting.id) : reload,
     onSuperseded,
     onRoomEvent,
   });
@@ -149,6 +158,14 @@ export function MeetingSession({
     live || meeting.status === "uploading",
   );
   const operates = meetingOperatorId(meeting) === userId;
+  useStateReport(onStateChange, {
+    meeting,
+    state: recorder.state,
+    elapsedSeconds: recorder.elapsedSeconds,
+    finals: recorder.segments,
+    partials: recorder.partialSegments,
+    isOperator: operates,
+  });
   const finished = meeting.status === "done" || meeting.status === "error";
   const shownState = live || recorder.state === "done" ? recorder.state : meeting.status;
   const error =

@@ -1,38 +1,73 @@
 "use client";
 
-// The meeting page: loads the meeting named by the address and shows it once loaded.
-import { useSearchParams } from "next/navigation";
+// The meeting view the workspace hosts: loads the meeting and shows it once loaded, with the way
+// back to the other pages.
+import { ArrowLeft, Minimize2 } from "lucide-react";
+import { useCallback, useState } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
-import { useShellConfig } from "@/shell/page/AppShellProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
+import { Button } from "@/ui/Button";
+import { workspaceTexts } from "../workspace/texts";
+import type { ActiveMeeting, WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
 import { MeetingSession } from "./MeetingSession";
-import { meetingTexts } from "./texts";
 import { useMeetingDetail } from "./useMeetingDetail";
 
-/** The meeting named by the address's "id". */
-export function MeetingView() {
-  const recordingId = useSearchParams().get("id") ?? "";
-  const { user } = useAuth({ requireAuth: true });
-  const texts = useTexts(meetingTexts);
-  const { detail, failed, reload } = useMeetingDetail(recordingId, user !== null);
-  useShellConfig({
-    title: texts.states.other,
-    subtitle: detail?.recording.name ?? "",
-    backHref: "/dashboard",
-  });
+const runningStates = new Set(["connecting", "recording", "paused", "finalizing"]);
 
-  if (recordingId === "" || user === null) return null;
+/** What the workspace gives the view of one meeting. */
+export type MeetingViewProps = {
+  recordingId: string;
+  /** The microphone the creation form opened for this meeting. */
+  initialAudioStream: MediaStream | null;
+  callbacks: WorkspaceViewCallbacks;
+};
+
+/** The meeting `recordingId`. */
+export function MeetingView({ recordingId, initialAudioStream, callbacks }: MeetingViewProps) {
+  const { user } = useAuth({ requireAuth: true });
+  const texts = useTexts(workspaceTexts).view;
+  const { detail, failed, reload } = useMeetingDetail(recordingId, user !== null);
+  const [running, setRunning] = useState(false);
+  const { onStateChange } = callbacks;
+  const reportState = useCallback(
+    (summary: ActiveMeeting) => {
+      setRunning(runningStates.has(summary.state));
+      onStateChange(summary);
+    },
+    [onStateChange],
+  );
+
+  if (user === null) return null;
   if (detail === null) {
     return failed ? (
-      <p
+      <div
         role="alert"
-        className="m-6 rounded-card border border-danger/40 bg-danger/10 p-4 text-danger"
+        className="m-6 flex flex-wrap items-center gap-3 rounded-card border border-danger/40 bg-danger/10 p-4 text-danger"
       >
-        {texts.loadFailed}
-      </p>
+        <p>{texts.loadFailed}</p>
+        <Button onClick={reload}>{texts.retry}</Button>
+      </div>
     ) : (
       <p className="m-6 text-muted">{texts.loading}</p>
     );
   }
-  return <MeetingSession detail={detail} userId={user.id} reload={reload} />;
+  // A running meeting goes on behind the card; any other is simply left.
+  return (
+    <>
+      <div className="flex px-4 pt-3 lg:px-6">
+        <Button onClick={running ? callbacks.onMinimize : callbacks.onLeave}>
+          {running ? <Minimize2 size={16} aria-hidden /> : <ArrowLeft size={16} aria-hidden />}
+          {running ? texts.minimize : texts.goBack}
+        </Button>
+      </div>
+      <MeetingSession
+        detail={detail}
+        userId={user.id}
+        reload={reload}
+        initialAudioStream={initialAudioStream}
+        onStateChange={reportState}
+        onComplete={callbacks.onComplete}
+      />
+    </>
+  );
 }

@@ -1,50 +1,104 @@
 "use client";
 
-// The meeting workspace's place in the provider tree. Until meetings can be opened in the
-// workspace, no meeting is ever active: every query answers "none" and opening is refused.
-import { createContext, useContext, type ReactNode } from "react";
+// The meeting workspace: one open meeting that survives the user's browsing. It is drawn over the
+// page while shown, shrinks into a floating card while hidden, and, while no meeting is open,
+// offers to go back to a meeting of the user that still runs.
+import { usePathname, useRouter, useSearchParams } from "next/navigation";
+import { createContext, Suspense, useContext, useEffect, useState, type ReactNode } from "react";
+import { useAuthContext } from "@/shell/session/AuthProvider";
+import { cardPosition, showsCard } from "./cardRules";
+import { MeetingCard } from "./MeetingCard";
+import { MeetingEndedOverlay } from "./MeetingEndedOverlay";
+import { MeetingLayer } from "./MeetingLayer";
+import { ReconnectNotice } from "./ReconnectNotice";
+import { currentLocation, useMeetingWorkspace } from "./useMeetingWorkspace";
+import { useReconnectNotice } from "./useReconnectNotice";
+import { useWindowWidth } from "./useWindowWidth";
+import { meetingsTabHref } from "./workspaceRules";
+import type { ActiveMeetingContextValue } from "./workspaceTypes";
 
-/** The summary of the meeting open in the workspace. */
-export type ActiveMeeting = {
-  /** Project of the meeting. */
-  projectId: string;
-  /** The meeting's id once it exists on the backend. */
-  recordingId: string | null;
-  /** The meeting's name. */
-  recordingName: string;
-  /** "idle", "connecting", "recording", "paused", "finalizing" or "done". */
-  state: string;
-};
+export type {
+  ActiveMeeting,
+  ActiveMeetingContextValue,
+  OpenWorkspaceOptions,
+  WorkspaceSetup,
+} from "./workspaceTypes";
 
-/** What `useActiveMeeting` offers to the shell. */
-export type ActiveMeetingContextValue = {
-  /** The open meeting's summary, or null. */
-  activeMeeting: ActiveMeeting | null;
-  /** Whether the workspace layer is shown. */
-  workspaceVisible: boolean;
-  /** Whether the open meeting is watched without taking over. */
-  workspaceObserve: boolean;
-  /** Whether a leave is running. */
-  isLeavingMeeting: boolean;
-};
-
-const noMeeting: ActiveMeetingContextValue = {
-  activeMeeting: null,
-  workspaceVisible: false,
-  workspaceObserve: false,
-  isLeavingMeeting: false,
-};
+/** The body's class while the layer is shown over the page. */
+export const workspaceOpenClass = "active-meeting-workspace-open";
 
 const ActiveMeetingContext = createContext<ActiveMeetingContextValue | null>(null);
 
-/** Provides the meeting workspace's state to the shell and the pages. */
+// The query is read in its own Suspense boundary so that pages stay statically exported.
+function LocationWatcher({ onLocation }: { onLocation(location: string): void }) {
+  const path = usePathname();
+  const query = useSearchParams().toString();
+  useEffect(() => onLocation(query === "" ? path : `${path}?${query}`), [path, query, onLocation]);
+  return null;
+}
+
+/** Provides the meeting workspace to the shell and the pages, and draws its layer and cards. */
 export function ActiveMeetingProvider({ children }: { children: ReactNode }) {
+  const [location, setLocation] = useState(currentLocation);
+  const router = useRouter();
+  const workspace = useMeetingWorkspace(location);
+  const { value, record, ended, dismissed } = workspace;
+  const meeting = value.activeMeeting;
+  const { status } = useAuthContext();
+  const notice = useReconnectNotice(status === "signed-in" && record === null);
+  const width = useWindowWidth();
+  const position = cardPosition(width);
+  const layerShown = value.workspaceVisible && meeting?.state !== "done";
+  const recordingId = record?.resumeRecording?.id;
+
+  useEffect(() => {
+    document.body.classList.toggle(workspaceOpenClass, layerShown);
+    return () => document.body.classList.remove(workspaceOpenClass);
+  }, [layerShown]);
+
   return (
-    <ActiveMeetingContext.Provider value={noMeeting}>{children}</ActiveMeetingContext.Provider>
+    <ActiveMeetingContext.Provider value={value}>
+      <Suspense fallback={null}>
+        <LocationWatcher onLocation={setLocation} />
+      </Suspense>
+      {children}
+      {record !== null && recordingId ? (
+        <MeetingLayer
+          key={workspace.generation}
+          record={record}
+          recordingId={recordingId}
+          callbacks={workspace.viewCallbacks}
+        />
+      ) : null}
+      {meeting !== null && showsCard(record, meeting, dismissed, width) ? (
+        <MeetingCard
+          meeting={meeting}
+          position={position}
+          leaving={value.isLeavingMeeting}
+          leaveFailed={workspace.leaveFailed}
+          onExpand={value.expandMeetingWorkspace}
+          onDismiss={workspace.dismissCard}
+          onLeave={() => {
+            if (meeting.recordingId) void value.leaveAttendingMeeting(meeting.recordingId);
+          }}
+        />
+      ) : null}
+      {ended !== null ? (
+        <MeetingEndedOverlay
+          onBack={() => {
+            workspace.clearEnded();
+            router.push(meetingsTabHref(ended.projectId));
+          }}
+        />
+      ) : null}
+      {notice !== null && record === null && !dismissed ? (
+        <ReconnectNotice meeting={notice} position={position} onDismiss={workspace.dismissCard} />
+      ) : null}
+    </ActiveMeetingContext.Provider>
   );
 }
 
-/** The meeting workspace's state; only inside `ActiveMeetingProvider`. */
+/** The meeting workspace; only inside `ActiveMeetingProvider`. */
 export function useActiveMeeting(): ActiveMeetingContextValue {
   const value = useContext(ActiveMeetingContext);
   if (value === null)

@@ -1,10 +1,10 @@
 import { Suspense } from "react";
-import { LazyMeetingView } from "@/meetings/views/LazyMeetingView";
+import { MeetingPage } from "@/meetings/workspace/MeetingPage";
 
 export default function RecordingDetailPage() {
   return (
     <Suspense>
-      <LazyMeetingView />
+      <MeetingPage />
     </Suspense>
   );
 }
