@@ -4,7 +4,6 @@ import {
   endScheduledMeeting,
   fetchMyActiveMeeting,
   forceEndMeeting,
-  requestEndSummaryMail,
   resumeScheduledMeeting,
 } from "./meetingLifecycle";
 
@@ -45,20 +44,5 @@ describe("closing and re-arming calls", () => {
   it("reports a refusal", async () => {
     installFakeBackend(() => ({ status: 403, data: { detail: "not yours" } }));
     await expect(forceEndMeeting("r")).rejects.toThrow();
-  });
-});
-
-describe("summary mail at the end", () => {
-  // Proves the body the backend reads: guests, template and waiting for the final summary.
-  it("sends the guests and the template", async () => {
-    const requests = installFakeBackend(() => ({ status: 200, data: { sent: ["a@b.co"] } }));
-    await requestEndSummaryMail("r", { guests: ["a@b.co", "c@d.co"], templateId: null });
-    expect(requests.map((r) => [r.method, r.path, r.body])).toEqual([
-      [
-        "POST",
-        "/api/v1/recordings/r/summary/mail",
-        { guests: ["a@b.co", "c@d.co"], template_id: null, wait_for_summary: true },
-      ],
-    ]);
   });
 });

@@ -1,6 +1,5 @@
 // Backend calls that open and close a live meeting around its recording session: the user's own
-// active meeting, ending a meeting that never got going, re-arming a scheduled meeting, and the
-// summary mail sent when a meeting ends.
+// active meeting, ending a meeting that never got going, and re-arming a scheduled meeting.
 import type { Meeting } from "./meetingDetail";
 import { rest } from "./rest";
 
@@ -43,22 +42,4 @@ export async function endScheduledMeeting(recordingId: string): Promise<Meeting>
 export async function resumeScheduledMeeting(recordingId: string): Promise<Meeting> {
   const reply = await rest.post<Meeting>(recordingPath(recordingId, "/resume-scheduled"));
   return reply.data;
-}
-
-/** Who gets the meeting's summary by mail when it ends, and with which template. */
-export type SummaryMailRequest = {
-  guests: string[];
-  templateId: string | null;
-};
-
-/** Asks the backend to mail the summary to guests once the final summary is written. */
-export async function requestEndSummaryMail(
-  recordingId: string,
-  request: SummaryMailRequest,
-): Promise<void> {
-  await rest.post(recordingPath(recordingId, "/summary/mail"), {
-    guests: request.guests,
-    template_id: request.templateId,
-    wait_for_summary: true,
-  });
 }

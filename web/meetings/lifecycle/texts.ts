@@ -19,6 +19,8 @@ export type LifecycleTexts = {
     guests: string;
     guestsHint: string;
     invalidGuests: string;
+    template: string;
+    defaultTemplate: string;
     submit: string;
     ending: string;
     cancel: string;
@@ -55,6 +57,8 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       guests: "Mail the summary to guests",
       guestsHint: "E-mail addresses, separated by commas, spaces or new lines (optional).",
       invalidGuests: "These e-mail addresses are not valid:",
+      template: "Summary template",
+      defaultTemplate: "Default",
       submit: "End meeting",
       ending: "Ending…",
       cancel: "Cancel",
@@ -96,6 +100,8 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       guests: "要約をゲストにメールで送る",
       guestsHint: "メールアドレスをカンマ、スペース、または改行で区切って入力します（任意）。",
       invalidGuests: "次のメールアドレスは無効です:",
+      template: "要約テンプレート",
+      defaultTemplate: "既定",
       submit: "会議を終了",
       ending: "終了しています…",
       cancel: "キャンセル",
@@ -138,6 +144,8 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       guestsHint:
         "Các địa chỉ email, cách nhau bằng dấu phẩy, khoảng trắng hoặc xuống dòng (không bắt buộc).",
       invalidGuests: "Các địa chỉ email sau không hợp lệ:",
+      template: "Mẫu tóm tắt",
+      defaultTemplate: "Mặc định",
       submit: "Kết thúc cuộc họp",
       ending: "Đang kết thúc…",
       cancel: "Hủy",

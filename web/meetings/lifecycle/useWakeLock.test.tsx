@@ -54,7 +54,7 @@ describe("screen wake lock", () => {
     const { unmount } = renderHook(() => useWakeLock(true));
     await vi.waitFor(() => expect(fake.held()).toBe(1));
     setVisibility("hidden");
-    await fake.sentinels[0].release();
+    await fake.sentinels[0]?.release();
     expect(fake.request).toHaveBeenCalledTimes(1);
     setVisibility("visible");
     await vi.waitFor(() => expect(fake.held()).toBe(1));
