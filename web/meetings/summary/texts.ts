@@ -13,6 +13,7 @@ export type SummaryTexts = {
   defaultTemplate: string;
   builtinNames: Record<string, string>;
   prompt: string;
+  templatesFailed: string;
   notEnoughNew: string;
   autoSwitch: string;
   generateFailed: string;
@@ -32,6 +33,7 @@ export const summaryTexts: TextTable<SummaryTexts> = {
     defaultTemplate: "Default",
     builtinNames: { concise: "Concise", standard: "Standard", detailed: "Detailed" },
     prompt: "Prompt",
+    templatesFailed: "Could not load summary templates.",
     notEnoughNew: "A new summary needs at least 5 new lines and a minute since the last one.",
     autoSwitch: "Automatic summary",
     generateFailed: "Could not generate meeting summary.",
@@ -48,6 +50,7 @@ export const summaryTexts: TextTable<SummaryTexts> = {
     defaultTemplate: "既定",
     builtinNames: { concise: "簡潔", standard: "標準", detailed: "詳細" },
     prompt: "プロンプト",
+    templatesFailed: "要約テンプレートを読み込めませんでした。",
     notEnoughNew: "新しい要約には、5 行以上の新しい発言と前回から 1 分以上の間隔が必要です。",
     autoSwitch: "自動要約",
     generateFailed: "会議の要約を生成できませんでした。",
@@ -64,6 +67,7 @@ export const summaryTexts: TextTable<SummaryTexts> = {
     defaultTemplate: "Mặc định",
     builtinNames: { concise: "Ngắn gọn", standard: "Tiêu chuẩn", detailed: "Chi tiết" },
     prompt: "Lời nhắc",
+    templatesFailed: "Không thể tải các mẫu tóm tắt.",
     notEnoughNew: "Cần ít nhất 5 dòng mới và một phút kể từ bản tóm tắt trước.",
     autoSwitch: "Tự động tóm tắt",
     generateFailed: "Không thể tạo tóm tắt cuộc họp.",
