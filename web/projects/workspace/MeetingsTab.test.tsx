@@ -1,9 +1,10 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MeetingPage, MeetingRow, MeetingStatusRow } from "@/api/recordings";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { forgetMeetingFiltersForTesting } from "./meetingFilters";
-import { MeetingsTab } from "./MeetingsTab";
+import { MeetingsTab, type NewMeetingProps } from "./MeetingsTab";
 import { workspaceTexts } from "./texts";
 import { STATUS_REFRESH_MS } from "./useProjectMeetings";
 
@@ -26,11 +27,16 @@ const meetings: MeetingRow[] = [
   { id: "m2", name: "Weekly sync", status: "transcribing", created_by: "u-me" },
 ];
 
-function mount(canEdit: boolean) {
+const context = { topic: "Webinar", domain: null, note: null };
+
+function mount(canEdit: boolean, renderNewMeeting?: (props: NewMeetingProps) => ReactNode) {
   render(
     <LanguageProvider>
       <MeetingsTab
         projectId="p1"
+        projectName="Apollo"
+        meetingContext={context}
+        renderNewMeeting={renderNewMeeting}
         members={[]}
         viewerId="u-me"
         canEdit={canEdit}
@@ -115,5 +121,39 @@ describe("meetings tab", () => {
     expect(
       screen.getAllByTestId("meeting-row").map((row) => row.querySelector("a")!.textContent),
     ).toEqual(["Weekly sync"]);
+  });
+
+  // Proves "New Meeting" shows only with the edit right and a creation form to show, and that the
+  // form gets the project and closes again.
+  it.each<[boolean, boolean, boolean]>([
+    [true, true, true],
+    [false, true, false],
+    [true, false, false],
+  ])("edit right %s, form given %s: New Meeting offered %s", async (canEdit, given, offered) => {
+    const shown: NewMeetingProps[] = [];
+    await mount(
+      canEdit,
+      given
+        ? (props) => {
+            shown.push(props);
+            return (
+              <button type="button" onClick={props.onClose}>
+                Form of {props.projectName}
+              </button>
+            );
+          }
+        : undefined,
+    );
+    const button = screen.queryByRole("button", { name: "New Meeting" });
+    expect(button !== null).toBe(offered);
+    if (!offered) return;
+    fireEvent.click(button!);
+    expect(shown.at(-1)).toMatchObject({
+      projectId: "p1",
+      projectName: "Apollo",
+      meetingContext: context,
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Form of Apollo" }));
+    expect(screen.queryByRole("button", { name: "Form of Apollo" })).toBeNull();
   });
 });

@@ -2,7 +2,7 @@
 
 // The meetings tab: search, status and creator filters, pages, and each meeting's menu.
 import Link from "next/link";
-import { useEffect, useMemo, useState } from "react";
+import { useEffect, useMemo, useState, type ReactNode } from "react";
 import type { MeetingRow } from "@/api/recordings";
 import { localeOf } from "@/i18n/languages";
 import { useLanguage } from "@/i18n/LanguageProvider";
@@ -18,19 +18,34 @@ import {
 } from "./meetingFilters";
 import { meetingStatuses, meetingStatusOf, type MeetingStatus } from "./meetingStatus";
 import { MeetingRowMenu } from "./MeetingRowMenu";
-import type { Member } from "./projectRecord";
+import type { MeetingContext, Member } from "./projectRecord";
 import type { WorkspaceTexts } from "./texts";
 import { useProjectMeetings } from "./useProjectMeetings";
 import { FilterBar, FilterChoice, FilterToggle, ListSearch } from "../FilterBar";
 
+/** What the meetings feature's creation form gets from the project page. */
+export type NewMeetingProps = {
+  projectId: string;
+  projectName: string;
+  meetingContext: MeetingContext;
+  onClose(): void;
+};
+
+/** Draws the creation form; the project page gets it from the meetings feature. */
+export type RenderNewMeeting = (props: NewMeetingProps) => ReactNode;
+
 /** Properties of the meetings tab. */
 export type MeetingsTabProps = {
   projectId: string;
+  projectName: string;
+  meetingContext: MeetingContext;
   members: readonly Member[];
   viewerId: string;
   /** Whether the caller may change any meeting of the project (owner or admin). */
   canEdit: boolean;
   texts: WorkspaceTexts;
+  /** The creation form; without it the tab offers no "New Meeting". */
+  renderNewMeeting?: RenderNewMeeting;
 };
 
 const statusTone: Record<MeetingStatus, string> = {
@@ -43,8 +58,18 @@ const statusTone: Record<MeetingStatus, string> = {
 };
 
 /** The project's meetings. */
-export function MeetingsTab({ projectId, members, viewerId, canEdit, texts }: MeetingsTabProps) {
+export function MeetingsTab({
+  projectId,
+  projectName,
+  meetingContext,
+  members,
+  viewerId,
+  canEdit,
+  texts,
+  renderNewMeeting,
+}: MeetingsTabProps) {
   const { language } = useLanguage();
+  const [creating, setCreating] = useState(false);
   const [filters, setFilters] = useState<MeetingFilters>(() => keptMeetingFilters(projectId));
   const list = useProjectMeetings(projectId);
   useEffect(() => keepMeetingFilters(projectId, filters), [projectId, filters]);
@@ -80,7 +105,19 @@ export function MeetingsTab({ projectId, members, viewerId, canEdit, texts }: Me
           open={filters.filterBarOpen}
           onToggle={() => setFilters((f) => ({ ...f, filterBarOpen: !f.filterBarOpen }))}
         />
+        {canEdit && renderNewMeeting && (
+          <Button variant="primary" className="ml-auto" onClick={() => setCreating(true)}>
+            {texts.newMeeting}
+          </Button>
+        )}
       </div>
+      {creating &&
+        renderNewMeeting?.({
+          projectId,
+          projectName,
+          meetingContext,
+          onClose: () => setCreating(false),
+        })}
       {filters.filterBarOpen && (
         <FilterBar>
           <FilterChoice

@@ -9,7 +9,7 @@ import { projectHref } from "@/lib/routes";
 import type { NavIconName, NavItem } from "@/shell/page/navigation";
 import { useShellConfig } from "@/shell/page/AppShellProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
-import { MeetingsTab } from "./MeetingsTab";
+import { MeetingsTab, type RenderNewMeeting } from "./MeetingsTab";
 import { MembersTab } from "./MembersTab";
 import { isSubproject } from "./projectRecord";
 import { workspaceRights } from "./rights";
@@ -25,8 +25,9 @@ const tabIcons: Record<WorkspaceTab, NavIconName> = {
   settings: "settings",
 };
 
-/** One project's workspace, by the "id" and "tab" of the address. */
-export function WorkspaceView() {
+/** One project's workspace, by the "id" and "tab" of the address; `renderNewMeeting` draws the
+ * meetings tab's creation form. */
+export function WorkspaceView({ renderNewMeeting }: { renderNewMeeting?: RenderNewMeeting }) {
   const params = useSearchParams();
   const router = useRouter();
   const projectId = params.get("id") ?? "";
@@ -87,10 +88,13 @@ export function WorkspaceView() {
       {choice.tab === "meetings" && (
         <MeetingsTab
           projectId={projectId}
+          projectName={record.name}
+          meetingContext={record.meetingContext}
           members={record.members}
           viewerId={user.id}
           canEdit={rights.editContent}
           texts={texts}
+          renderNewMeeting={renderNewMeeting}
         />
       )}
       {choice.tab === "members" && (

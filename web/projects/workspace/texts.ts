@@ -22,6 +22,7 @@ export type WorkspaceTexts = CommonProjectTexts & {
   delete: string;
   // Meetings tab.
   searchMeetings: string;
+  newMeeting: string;
   creator: string;
   meetingStatuses: Record<MeetingStatus, string>;
   noMeetings: string;
@@ -121,6 +122,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     save: "Save",
     delete: "Delete",
     searchMeetings: "Search meetings",
+    newMeeting: "New Meeting",
     creator: "Created by",
     meetingStatuses: {
       not_started: "Not started",
@@ -243,6 +245,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     save: "保存",
     delete: "削除",
     searchMeetings: "会議を検索",
+    newMeeting: "新しい会議",
     creator: "作成者",
     meetingStatuses: {
       not_started: "未開始",
@@ -363,6 +366,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     save: "Lưu",
     delete: "Xóa",
     searchMeetings: "Tìm cuộc họp",
+    newMeeting: "Cuộc họp mới",
     creator: "Người tạo",
     meetingStatuses: {
       not_started: "Chưa bắt đầu",
