@@ -1,6 +1,6 @@
 import { AxiosError, type AxiosResponse, type InternalAxiosRequestConfig } from "axios";
 import { describe, expect, it } from "vitest";
-import { errorDetailText, errorStatus } from "./errors";
+import { errorDetailCode, errorDetailText, errorStatus } from "./errors";
 
 function replyError(status: number, data: unknown): AxiosError {
   const config = { headers: {} } as InternalAxiosRequestConfig;
@@ -27,5 +27,22 @@ describe("error replies", () => {
   ])("%s", (_name, error, status, detail) => {
     expect(errorStatus(error)).toBe(status);
     expect(errorDetailText(error)).toBe(detail);
+  });
+});
+
+describe("error codes", () => {
+  // Proves only an object detail's text code is read.
+  it.each<[string, unknown, string | null]>([
+    [
+      "a coded detail",
+      replyError(403, { detail: { code: "participant_blocked" } }),
+      "participant_blocked",
+    ],
+    ["a text detail", replyError(403, { detail: "participant_blocked" }), null],
+    ["a numeric code", replyError(403, { detail: { code: 7 } }), null],
+    ["a null detail", replyError(403, { detail: null }), null],
+    ["a plain error", new Error("boom"), null],
+  ])("%s", (_name, error, code) => {
+    expect(errorDetailCode(error)).toBe(code);
   });
 });

@@ -23,3 +23,11 @@ export function errorDetailText(error: unknown): string | null {
   const detail: unknown = (error.response?.data as { detail?: unknown } | undefined)?.detail;
   return typeof detail === "string" && detail.trim() !== "" ? detail : null;
 }
+
+/** The reply's `detail.code` when `detail` is an object with a text code, else null. */
+export function errorDetailCode(error: unknown): string | null {
+  if (!isAxiosError(error)) return null;
+  const detail: unknown = (error.response?.data as { detail?: unknown } | undefined)?.detail;
+  const code: unknown = (detail as { code?: unknown } | null | undefined)?.code;
+  return typeof code === "string" ? code : null;
+}

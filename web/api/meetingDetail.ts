@@ -53,12 +53,41 @@ export type MeetingNote = {
   author_name?: string | null;
 };
 
+/** A document attached to a meeting. */
+export type MeetingDocument = {
+  id: string;
+  name: string;
+  mime?: string;
+  size_bytes?: number;
+  created_at?: string;
+};
+
+/** A meeting participant (the host, its operator, the share link's guests). */
+export type MeetingParticipant = {
+  id: string;
+  display_name?: string | null;
+  role?: string;
+  status?: string;
+};
+
+/** An entry of a finished meeting's speaker list. */
+export type MeetingSpeaker = { speaker: string; label?: string | null; count?: number };
+
 /** What the page loads first. */
 export type MeetingDetail = {
   recording: Meeting;
   transcript: StoredSegment[];
   notes: MeetingNote[];
+  /** A finished meeting's important rows. */
+  important_transcript: StoredSegment[];
+  /** A finished meeting's speakers. */
+  transcript_speakers: MeetingSpeaker[];
+  documents: MeetingDocument[];
+  participants: MeetingParticipant[];
 };
+
+/** How the transcript comes with the detail: a finished meeting's first page, else all of it. */
+export type MeetingDetailOptions = { paged?: boolean; newestFirst?: boolean };
 
 const recordingPath = (recordingId: string, rest = "") =>
   `/api/v1/recordings/${encodeURIComponent(recordingId)}${rest}`;
@@ -67,15 +96,27 @@ function listOf<T>(value: unknown): T[] {
   return Array.isArray(value) ? (value as T[]) : [];
 }
 
-/** The meeting with its whole stored transcript and its notes. */
-export async function fetchMeetingDetail(recordingId: string): Promise<MeetingDetail> {
+/**
+ * The meeting with its stored transcript (the first page of 50 rows when `paged`, else all of it),
+ * its notes, important rows, speakers, documents and participants.
+ */
+export async function fetchMeetingDetail(
+  recordingId: string,
+  { paged = false, newestFirst = false }: MeetingDetailOptions = {},
+): Promise<MeetingDetail> {
   const reply = await rest.get<Record<string, unknown>>(recordingPath(recordingId, "/detail"), {
-    params: { transcript: "all" },
+    params: paged
+      ? { transcript: "page", limit: 50, order: newestFirst ? "desc" : "asc" }
+      : { transcript: "all" },
   });
   return {
     recording: reply.data.recording as Meeting,
     transcript: listOf<StoredSegment>(reply.data.transcript),
     notes: listOf<MeetingNote>(reply.data.notes),
+    important_transcript: listOf<StoredSegment>(reply.data.important_transcript),
+    transcript_speakers: listOf<MeetingSpeaker>(reply.data.transcript_speakers),
+    documents: listOf<MeetingDocument>(reply.data.documents),
+    participants: listOf<MeetingParticipant>(reply.data.participants),
   };
 }
 

@@ -1,11 +1,15 @@
 // The meeting page's copy of the meeting, its stored transcript and its notes.
-import { useCallback, useEffect, useState } from "react";
-import { fetchMeetingDetail, type MeetingDetail } from "@/api/meetingDetail";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { errorDetailText } from "@/api/errors";
+import type { Meeting, MeetingDetail } from "@/api/meetingDetail";
+import { loadMeetingDetail } from "../review/meetingLoad";
 
 /** The loaded detail (null until it arrives), whether the last load failed, and a reload. */
 export type MeetingDetailState = {
   detail: MeetingDetail | null;
   failed: boolean;
+  /** The server's text for the last failure, when it sent one. */
+  failureDetail: string | null;
   reload(): void;
 };
 
@@ -13,19 +17,25 @@ export type MeetingDetailState = {
 export function useMeetingDetail(recordingId: string, enabled: boolean): MeetingDetailState {
   const [detail, setDetail] = useState<MeetingDetail | null>(null);
   const [failed, setFailed] = useState(false);
+  const [failureDetail, setFailureDetail] = useState<string | null>(null);
   const [generation, setGeneration] = useState(0);
+  const known = useRef<Meeting | null>(null);
 
   useEffect(() => {
     if (!enabled || recordingId === "") return;
     let current = true;
-    fetchMeetingDetail(recordingId).then(
+    loadMeetingDetail(recordingId, known.current?.id === recordingId ? known.current : null).then(
       (loaded) => {
         if (!current) return;
+        known.current = loaded.recording;
         setDetail(loaded);
         setFailed(false);
+        setFailureDetail(null);
       },
-      () => {
-        if (current) setFailed(true);
+      (error: unknown) => {
+        if (!current) return;
+        setFailed(true);
+        setFailureDetail(errorDetailText(error));
       },
     );
     return () => {
@@ -34,5 +44,5 @@ export function useMeetingDetail(recordingId: string, enabled: boolean): Meeting
   }, [recordingId, enabled, generation]);
 
   const reload = useCallback(() => setGeneration((value) => value + 1), []);
-  return { detail, failed, reload };
+  return { detail, failed, failureDetail, reload };
 }
