@@ -1,17 +1,10 @@
-import { AxiosError, AxiosHeaders } from "axios";
 import { describe, expect, it } from "vitest";
 import { recordingTexts } from "../recording/texts";
 import { lifecycleErrorText } from "./lifecycleErrors";
 
-function refused(detail: unknown): AxiosError {
-  const config = { headers: new AxiosHeaders() };
-  return new AxiosError("refused", "ERR_BAD_REQUEST", config, null, {
-    status: 409,
-    statusText: "409",
-    data: { detail },
-    headers: {},
-    config,
-  });
+/** A refusal as the API client reports it. */
+function refused(detail: unknown) {
+  return { isAxiosError: true, response: { status: 409, data: { detail } } };
 }
 
 describe("lifecycle error text", () => {

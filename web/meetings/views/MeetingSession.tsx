@@ -22,6 +22,12 @@ import {
 import { defaultSpeechLanguages } from "../setup/speechLanguages";
 import { formatClock } from "../stream/rowDisplay";
 import { combineTranscriptRows, ownerTranscriptRows } from "../stream/transcriptRows";
+import { LifecycleNotices } from "../lifecycle/LifecycleNotices";
+import { useMeetingCopy } from "../lifecycle/useMeetingCopy";
+import { useMeetingDone } from "../lifecycle/useMeetingDone";
+import { useMeetingLifecycle } from "../lifecycle/useMeetingLifecycle";
+import { useWakeLock } from "../lifecycle/useWakeLock";
+import type { AudioChoice } from "../create/AudioSourcePicker";
 import { useStateReport } from "../workspace/stateReport";
 import type { WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
 import { MeetingNotes } from "./MeetingNotes";
@@ -62,8 +68,15 @@ export function MeetingSession({
 } & Partial<Pick<WorkspaceViewCallbacks, "onStateChange" | "onComplete">>) {
   const texts = useTexts(meetingTexts);
   const errorTexts = useTexts(recordingTexts);
-  const meeting = detail.recording;
-  const setup = useMemo(() => startSetup(meeting.id), [meeting.id]);
+  const [meeting, changeMeeting] = useMeetingCopy(detail.recording);
+  // The takeover dialog's audio choice, once the user made one, replaces the saved one.
+  const [audioChoice, setAudioChoice] = useState<AudioChoice | null>(null);
+  const setup = useMemo(() => {
+    const saved = startSetup(meeting.id);
+    if (audioChoice === null) return saved;
+    const { audioSourceMode, audioInputDeviceId } = audioChoice;
+    return { ...saved, audioSourceMode, audioInputDeviceId: audioInputDeviceId || undefined };
+  }, [meeting.id, audioChoice]);
   const [startError, setStartError] = useState<string | null>(null);
   const [notesVersion, setNotesVersion] = useState(0);
   const [takeoverOffered, setTakeoverOffered] = useState(false);
@@ -75,6 +88,12 @@ export function MeetingSession({
   const onRoomEvent = useCallback((frame: ServerFrame) => {
     if (frame.type === "note_created") setNotesVersion((value) => value + 1);
   }, []);
+  // The workspace that hosts the page moves on to the finished meeting; alone, it reloads.
+  const complete = useCallback(() => {
+    if (onComplete) onComplete(meeting.id);
+    else reload();
+  }, [onComplete, meeting.id, reload]);
+  const meetingDone = useMeetingDone(changeMeeting);
   const recorder = useRecorder({
     projectId: meeting.project_id,
     recordingName: meeting.name,
@@ -85,31 +104,39 @@ export function MeetingSession({
     audioInputDeviceId: setup.audioInputDeviceId,
     speechLanguages: setup.speechLanguages,
     initialAudioStream,
-    // The workspace that hosts the page moves on to the finished meeting; alone, it reloads.
-    onDone: onComplete ? () => onComplete(meeting.id) : reload,
+    onDone: (_recordingId, autoFinalizedReason) => {
+      if (meetingDone.handle(autoFinalizedReason)) return;
+      complete();
+    },
     onSuperseded,
     onRoomEvent,
   });
   const live = liveStates.has(recorder.state);
 
+  const saveSettings = useCallback(
+    (signal: AbortSignal) =>
+      saveAudioSettings(
+        meeting.id,
+        {
+          audio_source_mode: setup.audioSourceMode,
+          audio_input_device_id: setup.audioInputDeviceId ?? null,
+          speech_languages: setup.speechLanguages,
+          enable_translation: setup.enableTranslation,
+          translation_mode: setup.translationMode,
+        },
+        signal,
+      ),
+    [meeting.id, setup],
+  );
+
   const start = useCallback(
-    async (resumed: boolean, saveSettings: boolean, takeover = false) => {
+    async (resumed: boolean, settingsFirst: boolean, takeover = false) => {
       setStartError(null);
       clearStopRequested(meeting.id);
       writeMeetingSetup(meeting.id, { ...setup, autoStart: false });
-      const beforeConnect = saveSettings
+      const beforeConnect = settingsFirst
         ? async (signal: AbortSignal) => {
-            await saveAudioSettings(
-              meeting.id,
-              {
-                audio_source_mode: setup.audioSourceMode,
-                audio_input_device_id: setup.audioInputDeviceId ?? null,
-                speech_languages: setup.speechLanguages,
-                enable_translation: setup.enableTranslation,
-                translation_mode: setup.translationMode,
-              },
-              signal,
-            );
+            await saveSettings(signal);
           }
         : undefined;
       try {
@@ -118,7 +145,7 @@ export function MeetingSession({
         setStartError(errorDetailText(error) ?? texts.startFailed);
       }
     },
-    [meeting.id, recorder, setup, texts.startFailed],
+    [meeting.id, recorder, setup, saveSettings, texts.startFailed],
   );
 
   const decided = useRef(false);
@@ -141,7 +168,7 @@ export function MeetingSession({
   }, [recorder]);
 
   const takeOver = async () => {
-    await start(true, false, true);
+    await lifecycle.resume(true);
     setTakeoverOffered(false);
     setReadOnly(false);
   };
@@ -151,6 +178,19 @@ export function MeetingSession({
     writeMeetingSetup(meeting.id, { ...setup, autoStart: false });
     recorder.stop();
   };
+
+  const lifecycle = useMeetingLifecycle({
+    meeting,
+    userId,
+    recorder,
+    setup,
+    saveAudioSettings: saveSettings,
+    startSession: (takeover) => start(true, false, takeover),
+    stopSession: stop,
+    changeMeeting,
+    done: meetingDone,
+    complete,
+  });
 
   const rows = combineTranscriptRows(
     detail.transcript,
@@ -167,6 +207,8 @@ export function MeetingSession({
     isOperator: operates,
   });
   const finished = meeting.status === "done" || meeting.status === "error";
+  // A live meeting keeps the screen awake, for the one who runs it and for those who follow it.
+  useWakeLock(live || (meeting.status === "uploading" && (readOnly || !operates)));
   const shownState = live || recorder.state === "done" ? recorder.state : meeting.status;
   const error =
     recorder.error === null ? startError : sessionErrorMessage(recorder.error, errorTexts);
@@ -187,7 +229,9 @@ export function MeetingSession({
           {operates && !finished && !live && !readOnly && !takeoverOffered && (
             <Button
               variant="primary"
-              onClick={() => void start(meeting.status !== "pending", true)}
+              onClick={() =>
+                void (meeting.status === "pending" ? start(false, true) : lifecycle.resume())
+              }
             >
               {meeting.status === "pending" ? texts.start : texts.resume}
             </Button>
@@ -200,10 +244,8 @@ export function MeetingSession({
               {texts.resume}
             </Button>
           )}
-          {(recorder.state === "connecting" ||
-            recorder.state === "recording" ||
-            recorder.state === "paused") && (
-            <Button variant="danger" onClick={stop}>
+          {lifecycle.endPath !== "none" && (
+            <Button variant="danger" onClick={lifecycle.requestEnd}>
               {texts.end}
             </Button>
           )}
@@ -220,6 +262,15 @@ export function MeetingSession({
       {takeoverOffered && (
         <TakeoverDialog
           texts={texts.takeover}
+          audio={
+            audioChoice ?? {
+              audioSourceMode:
+                setup.audioSourceMode === "input_plus_shared" ? "input_plus_shared" : "input_only",
+              audioInputDeviceId: setup.audioInputDeviceId ?? "",
+              audioInputDeviceLabel: "",
+            }
+          }
+          onAudioChange={setAudioChoice}
           onMove={takeOver}
           onStay={() => {
             setTakeoverOffered(false);
@@ -235,6 +286,7 @@ export function MeetingSession({
           {error}
         </p>
       )}
+      <LifecycleNotices lifecycle={lifecycle} userId={userId} />
       <div className="grid gap-6 lg:grid-cols-[2fr_1fr]">
         <section aria-labelledby="meeting-transcript">
           <h2 id="meeting-transcript" className="mb-2 font-semibold">

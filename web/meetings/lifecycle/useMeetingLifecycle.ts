@@ -1,0 +1,178 @@
+"use client";
+
+// The meeting page's resume and end, tying the decisions of `resumeFlow` and `endFlow` to the
+// page's session, its copy of the meeting and the backend.
+import { useCallback, useState } from "react";
+import { addMeetingNote, type Meeting } from "@/api/meetingDetail";
+import {
+  endScheduledMeeting,
+  fetchMyActiveMeeting,
+  forceEndMeeting,
+  resumeScheduledMeeting,
+  type ActiveMeeting,
+} from "@/api/meetingLifecycle";
+import { mailSummary } from "@/api/meetingSummary";
+import { useTexts } from "@/i18n/LanguageProvider";
+import { codeMessage } from "../recording/errorCodes";
+import { recordingTexts } from "../recording/texts";
+import type { RecorderHandle } from "../recording/useRecorder";
+import { meetingOperatorId } from "../setup/autoStart";
+import { writeMeetingSetup, type MeetingSetup } from "../setup/meetingSetup";
+import { chooseEndPath, runSessionEnd, type EndPath, type EndRequest } from "./endFlow";
+import { lifecycleErrorText } from "./lifecycleErrors";
+import { runResume } from "./resumeFlow";
+import { lifecycleTexts } from "./texts";
+import type { MeetingDone } from "./useMeetingDone";
+
+/** What the page gives the lifecycle. */
+export type LifecycleInputs = {
+  meeting: Meeting;
+  userId: string;
+  recorder: Pick<RecorderHandle, "state" | "elapsedSeconds">;
+  setup: Omit<MeetingSetup, "savedAt">;
+  /** Saves the audio and language settings on the backend. */
+  saveAudioSettings(signal: AbortSignal): Promise<unknown>;
+  /** Starts the session as a resume (a takeover when asked). */
+  startSession(takeover: boolean): Promise<void>;
+  /** Marks the stop request and stops the session. */
+  stopSession(): void;
+  changeMeeting(fields: Partial<Meeting>): void;
+  done: MeetingDone;
+  /** Hands the ended meeting on as completed. */
+  complete(): void;
+};
+
+/** The confirmation or dialog open, if any. */
+export type LifecycleDialog = "endDialog" | "forceEnd" | "endScheduled" | null;
+
+/** The page's resume and end, and what they show. */
+export type MeetingLifecycle = {
+  /** Resumes (or moves, with `takeover`); answers the failure text, or null. */
+  resume(takeover?: boolean): Promise<string | null>;
+  /** The way "End meeting" takes now; "none" hides it. */
+  endPath: EndPath;
+  requestEnd(): void;
+  dialog: LifecycleDialog;
+  closeDialog(): void;
+  /** Ends through the session with the end dialog's note and mail. */
+  endWithDialog(request: EndRequest): Promise<string | null>;
+  /** Ends after the confirmation, by force or as a scheduled meeting that never started. */
+  endConfirmed(): Promise<string | null>;
+  /** The other live meeting that refused the last resume. */
+  blockedBy: ActiveMeeting | null;
+  error: string | null;
+  done: MeetingDone;
+  complete(): void;
+};
+
+/** Resume and end of the meeting page. */
+export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
+  const { meeting, userId, recorder, setup, changeMeeting, done, complete } = inputs;
+  const { saveAudioSettings, startSession, stopSession } = inputs;
+  const texts = useTexts(lifecycleTexts);
+  const errorTexts = useTexts(recordingTexts);
+  const [dialog, setDialog] = useState<LifecycleDialog>(null);
+  const [blockedBy, setBlockedBy] = useState<ActiveMeeting | null>(null);
+  const [error, setError] = useState<string | null>(null);
+
+  const resume = useCallback(
+    async (takeover = false) => {
+      setError(null);
+      setBlockedBy(null);
+      try {
+        const outcome = await runResume(
+          meeting,
+          {
+            fetchActiveMeeting: fetchMyActiveMeeting,
+            saveSettings: async () => {
+              await saveAudioSettings(new AbortController().signal);
+            },
+            saveSetup: () => writeMeetingSetup(meeting.id, { ...setup, autoStart: false }),
+            resumeScheduled: () => resumeScheduledMeeting(meeting.id),
+            markLive: () => changeMeeting({ status: "uploading", live_operator_id: userId }),
+            startSession,
+          },
+          { takeover },
+        );
+        if (outcome.kind === "refused") {
+          setBlockedBy(outcome.meeting);
+          return codeMessage(601, errorTexts);
+        }
+        if (outcome.kind === "rearmed") changeMeeting(outcome.meeting);
+        return null;
+      } catch (failure) {
+        const text = lifecycleErrorText(failure, texts.resumeFailed, errorTexts);
+        setError(text);
+        return text;
+      }
+    },
+    [meeting, userId, setup, saveAudioSettings, startSession, changeMeeting, texts, errorTexts],
+  );
+
+  const path = chooseEndPath(recorder.state, meeting);
+  // Closing a scheduled meeting is for the one who runs it; a session's end is its own.
+  const endPath = path === "endScheduled" && meetingOperatorId(meeting) !== userId ? "none" : path;
+
+  const requestEnd = useCallback(() => {
+    setError(null);
+    if (endPath !== "none") setDialog(endPath);
+  }, [endPath]);
+
+  const endWithDialog = useCallback(
+    async (request: EndRequest) => {
+      try {
+        const outcome = await runSessionEnd(request, {
+          saveNote: async (content) => {
+            await addMeetingNote(meeting.id, content, recorder.elapsedSeconds);
+          },
+          requestSummaryMail: (guests, templateId) =>
+            mailSummary(meeting.id, { guests, template_id: templateId, wait_for_summary: true }),
+          stop: () => {
+            setDialog(null);
+            stopSession();
+          },
+          waitForDone: () => done.signal.wait(),
+        });
+        if (outcome === "unconfirmed") setError(texts.endNotConfirmed);
+        return null;
+      } catch (failure) {
+        return lifecycleErrorText(failure, texts.endFailed, errorTexts);
+      }
+    },
+    [meeting.id, recorder.elapsedSeconds, stopSession, done.signal, texts, errorTexts],
+  );
+
+  const endConfirmed = useCallback(async () => {
+    try {
+      let ended: Meeting;
+      if (dialog === "forceEnd") {
+        stopSession();
+        ended = await forceEndMeeting(meeting.id);
+      } else {
+        ended = await endScheduledMeeting(meeting.id);
+      }
+      changeMeeting(ended);
+      setDialog(null);
+      complete();
+      return null;
+    } catch (failure) {
+      return lifecycleErrorText(failure, texts.endFailed, errorTexts);
+    }
+  }, [dialog, meeting.id, stopSession, changeMeeting, complete, texts, errorTexts]);
+
+  const closeDialog = useCallback(() => setDialog(null), []);
+
+  return {
+    resume,
+    endPath,
+    requestEnd,
+    dialog,
+    closeDialog,
+    endWithDialog,
+    endConfirmed,
+    blockedBy,
+    error,
+    done,
+    complete,
+  };
+}
