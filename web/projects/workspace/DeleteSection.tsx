@@ -5,7 +5,7 @@ import { useRouter } from "next/navigation";
 import { useState } from "react";
 import { deleteProject } from "@/api/projects";
 import { Button } from "@/ui/Button";
-import { ConfirmDialog } from "./ConfirmDialog";
+import { ConfirmDialog } from "@/ui/ConfirmDialog";
 import { dropStoredProject } from "./projectStore";
 import type { SettingsProps } from "./SettingsTab";
 import { SettingsSection } from "./SettingsSection";

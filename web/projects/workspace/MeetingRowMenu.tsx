@@ -5,11 +5,19 @@
 import { MoreHorizontal } from "lucide-react";
 import Link from "next/link";
 import { useEffect, useRef, useState } from "react";
-import { deleteMeeting, type MeetingRow } from "@/api/recordings";
+import { errorDetailText } from "@/api/errors";
+import {
+  deleteMeeting,
+  fetchMoveTargets,
+  moveMeeting,
+  renameMeeting,
+  type MeetingRow,
+} from "@/api/recordings";
 import { publicRecordingUrl, recordingHref } from "@/lib/routes";
 import { focusRing } from "@/ui/Button";
-import { ConfirmDialog } from "./ConfirmDialog";
-import { MoveMeetingDialog, RenameMeetingDialog } from "./MeetingDialogs";
+import { ConfirmDialog } from "@/ui/ConfirmDialog";
+import { MoveDialog } from "@/ui/MoveDialog";
+import { RenameDialog } from "@/ui/RenameDialog";
 import type { WorkspaceTexts } from "./texts";
 
 /** Properties of a meeting's menu. */
@@ -91,6 +99,24 @@ export function MeetingRowMenu(props: MeetingRowMenuProps) {
       setCopyNotice(texts.copyFailed);
     }
   };
+  const failureText = (failure: unknown) => errorDetailText(failure) ?? texts.meetingChangeFailed;
+  const renameTexts = {
+    title: texts.renameTitle,
+    label: texts.meetingName,
+    save: texts.save,
+    cancel: texts.cancel,
+    close: texts.close,
+  };
+  const moveTexts = {
+    title: texts.moveTitle,
+    target: texts.targetProject,
+    submit: texts.moveMeeting,
+    cancel: texts.cancel,
+    close: texts.close,
+    loading: texts.loading,
+    noTargets: texts.noMoveTargets,
+    movedTo: texts.movedTo,
+  };
   const choose = (next: "rename" | "move" | "delete") => {
     setOpen(false);
     setDialog(next);
@@ -146,19 +172,25 @@ export function MeetingRowMenu(props: MeetingRowMenuProps) {
         </ul>
       )}
       {dialog === "rename" && (
-        <RenameMeetingDialog
-          meetingId={meeting.id}
+        <RenameDialog
           current={meeting.name ?? ""}
-          texts={texts}
+          texts={renameTexts}
+          save={async (next) => {
+            const saved = await renameMeeting(meeting.id, next);
+            props.onRenamed(typeof saved?.name === "string" ? saved.name : next);
+          }}
+          errorText={failureText}
           onClose={() => setDialog(null)}
-          onRenamed={props.onRenamed}
         />
       )}
       {dialog === "move" && (
-        <MoveMeetingDialog
-          meetingId={meeting.id}
-          projectId={props.projectId}
-          texts={texts}
+        <MoveDialog
+          texts={moveTexts}
+          loadTargets={() => fetchMoveTargets(meeting.id)}
+          move={async (target) =>
+            (await moveMeeting(meeting.id, target.id, props.projectId)).target_project_name
+          }
+          errorText={failureText}
           onClose={() => setDialog(null)}
           onMoved={props.onGone}
         />

@@ -8,7 +8,7 @@ import { secondsLeft } from "./qrCode";
 // The image itself is checked below with the real library; here it names the token it encodes.
 vi.mock("./qrCode", async (importOriginal) => ({
   ...(await importOriginal<typeof import("./qrCode")>()),
-  qrImageUrl: async (token: string) => `data:text/plain,${token}`,
+  qrLoginImageUrl: async (token: string) => `data:text/plain,${token}`,
 }));
 
 async function advance(ms: number): Promise<void> {
@@ -131,7 +131,8 @@ describe("qr code helpers", () => {
 
   // Proves the real library renders an SVG image 240 pixels wide.
   it("renders an SVG image", async () => {
-    const { qrImageUrl: realImage } = await vi.importActual<typeof import("./qrCode")>("./qrCode");
+    const { qrLoginImageUrl: realImage } =
+      await vi.importActual<typeof import("./qrCode")>("./qrCode");
     const url = await realImage("abc");
     expect(url.startsWith("data:image/svg+xml")).toBe(true);
     expect(decodeURIComponent(url)).toContain('width="240"');

@@ -12,7 +12,7 @@ import {
 } from "@/api/qrLogin";
 import { useLanguage } from "@/i18n/LanguageProvider";
 import { ModalDialog } from "@/ui/ModalDialog";
-import { codeLifetimeMs, qrDefaults, qrImageUrl, secondsLeft } from "./qrCode";
+import { codeLifetimeMs, qrDefaults, qrLoginImageUrl, secondsLeft } from "./qrCode";
 import { qrTexts } from "./texts";
 import { buttonClass } from "@/ui/Button";
 
@@ -43,7 +43,7 @@ export function MyQrDialog({ open, onClose }: MyQrDialogProps) {
     setView({ kind: "loading" });
     try {
       const { token, expires_in } = await createQrLoginToken();
-      const imageUrl = await qrImageUrl(token);
+      const imageUrl = await qrLoginImageUrl(token);
       if (generation.current !== mine) return;
       setNow(Date.now());
       setView({ kind: "code", imageUrl, expiresAt: Date.now() + codeLifetimeMs(expires_in) });

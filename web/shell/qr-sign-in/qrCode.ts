@@ -1,4 +1,5 @@
 // Timing and rendering of the one-time sign-in code.
+import { qrImageUrl } from "@/lib/qrImage";
 
 /** Settings of the "My QR" dialog. */
 export const qrDefaults = {
@@ -33,13 +34,10 @@ export function qrLoginLink(token: string): string {
   return `${qrDefaults.linkPrefix}${token}`;
 }
 
-/** An image address of the code as SVG; the library loads only when a code is shown. */
-export async function qrImageUrl(token: string): Promise<string> {
-  const { toString } = await import("qrcode");
-  const svg = await toString(qrLoginLink(token), {
-    type: "svg",
+/** An image address of the sign-in code as SVG. */
+export function qrLoginImageUrl(token: string): Promise<string> {
+  return qrImageUrl(qrLoginLink(token), {
     width: qrDefaults.imageWidth,
     margin: qrDefaults.margin,
   });
-  return `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
 }

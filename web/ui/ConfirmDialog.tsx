@@ -2,9 +2,9 @@
 
 // A question before a destructive action; the action's failure is shown in the dialog.
 import { useState } from "react";
-import { Button } from "@/ui/Button";
-import { FormMessage } from "@/ui/FormControls";
-import { ModalDialog } from "@/ui/ModalDialog";
+import { Button } from "./Button";
+import { FormMessage } from "./FormControls";
+import { ModalDialog } from "./ModalDialog";
 
 /** Properties of the confirmation. */
 export type ConfirmDialogProps = {
