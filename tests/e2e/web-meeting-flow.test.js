@@ -102,11 +102,19 @@ test("a meeting created from the project page records, takes a note and ends", a
     await page.getByRole("button", { name: "End meeting" }).first().click();
     const endDialog = page.getByRole("dialog", { name: "End meeting" });
     // The end dialog asks for an optional closing note first, where the page offers one.
-    if (await endDialog.waitFor({ timeout: 3_000 }).then(() => true, () => false)) {
+    if (
+      await endDialog.waitFor({ timeout: 3_000 }).then(
+        () => true,
+        () => false,
+      )
+    ) {
       await endDialog.getByRole("button", { name: "End meeting" }).click();
     }
     await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 30_000 });
-    await page.locator("li", { hasText: /report/i }).first().waitFor();
+    await page
+      .locator("li", { hasText: /report/i })
+      .first()
+      .waitFor();
     assert.equal(await page.locator("li", { hasText: /report/i }).count(), 1, "one final row");
     await page.getByText("Send the draft to Lan").waitFor();
 
