@@ -1,16 +1,24 @@
-// Asks whether a meeting recorded on another device or tab moves to this one.
+// Asks whether a meeting recorded on another device or tab moves to this one, and with which audio.
 import { useState } from "react";
 import { Button } from "@/ui/Button";
 import { ModalDialog } from "@/ui/ModalDialog";
+import { AudioSourcePicker, type AudioChoice } from "../create/AudioSourcePicker";
 import type { MeetingTexts } from "./texts";
 
-/** `onMove` runs the takeover; the dialog shows it running until it settles. */
+/**
+ * `onMove` runs the takeover with the audio the page holds (`audio`, changed through
+ * `onAudioChange` as the user picks); the dialog shows it running until it settles.
+ */
 export function TakeoverDialog({
   texts,
+  audio,
+  onAudioChange,
   onMove,
   onStay,
 }: {
   texts: MeetingTexts["takeover"];
+  audio: AudioChoice;
+  onAudioChange(choice: AudioChoice): void;
   onMove(): Promise<void>;
   onStay(): void;
 }) {
@@ -25,7 +33,10 @@ export function TakeoverDialog({
   };
   return (
     <ModalDialog title={texts.title} onClose={onStay} closeLabel={texts.close}>
-      <p className="mb-6">{texts.body}</p>
+      <p className="mb-4">{texts.body}</p>
+      <div className="mb-6">
+        <AudioSourcePicker value={audio} onChange={onAudioChange} />
+      </div>
       <div className="flex justify-end gap-2">
         <Button onClick={onStay} disabled={moving}>
           {texts.dontMove}
