@@ -66,6 +66,7 @@ export class PendingMarks {
     write: (sequence: number) => Promise<void>,
   ): Promise<number[]> {
     const writes: Promise<number | null>[] = [];
+    if (this.keys.size === 0) return [];
     for (const row of stored) {
       const key = rowKey(row);
       if (!this.keys.has(key) || this.writing.has(key)) continue;

@@ -75,6 +75,7 @@ describe("filters", () => {
     browser.setRange({ start_index: 10, end_index: 60 });
     await settle();
     expect(sequences(browser)).toEqual(Array.from({ length: 50 }, (_, i) => 10 + i));
+    expect(browser.current.scrollTo).toBe(0);
     browser.typeSearch("row 5");
     expect(server.queries).toHaveLength(2);
     await vi.advanceTimersByTimeAsync(SEARCH_DELAY_MS);
@@ -93,9 +94,9 @@ describe("filters", () => {
     browser.typeSearch("");
     expect(server.queries).toHaveLength(asked + 1);
     expect(browser.current.pages.rows).toHaveLength(100);
-    expect(browser.current.restoreScrollTop).toBe(1234);
-    browser.scrollRestored();
-    expect(browser.current.restoreScrollTop).toBeNull();
+    expect(browser.current.scrollTo).toBe(1234);
+    browser.scrolled();
+    expect(browser.current.scrollTo).toBeNull();
   });
 
   it("sends the search 400 ms after the last keystroke, and an empty one at once", async () => {

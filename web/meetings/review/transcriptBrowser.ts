@@ -35,8 +35,11 @@ export type BrowserState = {
   filters: TranscriptFilters;
   loading: boolean;
   failure: BrowseFailure | null;
-  /** A scroll position the view returns to once (after the unfiltered list is restored). */
-  restoreScrollTop: number | null;
+  /**
+   * A scroll position the view moves to once: the top of a newly loaded first page, or where
+   * the reader was in the unfiltered list when it is restored.
+   */
+  scrollTo: number | null;
 };
 
 /** What the browser needs from the page. */
@@ -65,7 +68,7 @@ export class TranscriptBrowser {
       filters: noFilters,
       loading: false,
       failure: null,
-      restoreScrollTop: null,
+      scrollTo: null,
     };
   }
 
@@ -121,9 +124,9 @@ export class TranscriptBrowser {
     void this.loadFirst(filters, newestFirst);
   }
 
-  /** The view took the scroll position it was asked to return to. */
-  scrollRestored(): void {
-    this.update({ restoreScrollTop: null });
+  /** The view moved to the scroll position it was asked to. */
+  scrolled(): void {
+    this.update({ scrollTo: null });
   }
 
   /** Stops a pending search. */
@@ -150,7 +153,7 @@ export class TranscriptBrowser {
       const { pages, scrollTop } = this.unfiltered;
       this.unfiltered = null;
       this.generation += 1;
-      this.update({ pages, loading: false, failure: null, restoreScrollTop: scrollTop });
+      this.update({ pages, loading: false, failure: null, scrollTo: scrollTop });
     } else {
       void this.loadFirst(filters, this.state.pages.newestFirst);
     }
@@ -162,7 +165,12 @@ export class TranscriptBrowser {
     try {
       const page = await this.ports.fetchPage(this.query(filters, newestFirst, undefined));
       if (generation !== this.generation) return;
-      this.update({ pages: firstPage(page, newestFirst), loading: false, failure: null });
+      this.update({
+        pages: firstPage(page, newestFirst),
+        loading: false,
+        failure: null,
+        scrollTo: 0,
+      });
     } catch (error) {
       if (generation !== this.generation) return;
       const kind = filtersActive(filters) ? "filter" : "page";

@@ -1,13 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { storedRows } from "./testing/fakeTranscript";
-import {
-  anchoredScrollTop,
-  firstPage,
-  joinPage,
-  loadingCursor,
-  nearLoadingEnd,
-  shownRows,
-} from "./transcriptPaging";
+import { firstPage, joinPage, loadingCursor, nearLoadingEnd, shownRows } from "./transcriptPaging";
 
 const sequences = (rows: { sequence: number }[]) => rows.map((row) => row.sequence);
 
@@ -53,9 +46,5 @@ describe("scrolling", () => {
     [2000, true],
   ])("at %i px of a 2,400 px list seen 500 px high, near the end: %s", (scrollTop, near) => {
     expect(nearLoadingEnd({ scrollTop, scrollHeight: 2400, clientHeight: 500 })).toBe(near);
-  });
-
-  it("keeps the top row in place when rows are added above it", () => {
-    expect(anchoredScrollTop(120, 300, 1300)).toBe(1120);
   });
 });

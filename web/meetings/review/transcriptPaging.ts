@@ -53,15 +53,3 @@ export type ScrollBox = { scrollTop: number; scrollHeight: number; clientHeight:
 export function nearLoadingEnd(box: ScrollBox): boolean {
   return box.scrollHeight - (box.scrollTop + box.clientHeight) <= box.clientHeight;
 }
-
-/**
- * The scroll position that keeps the row that was at the top where it was, after rows were
- * added above it: moved by as much as that row moved down.
- */
-export function anchoredScrollTop(
-  scrollTop: number,
-  anchorTopBefore: number,
-  anchorTopAfter: number,
-) {
-  return scrollTop + (anchorTopAfter - anchorTopBefore);
-}

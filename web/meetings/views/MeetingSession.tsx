@@ -30,10 +30,10 @@ import { useWakeLock } from "../lifecycle/useWakeLock";
 import type { AudioChoice } from "../create/AudioSourcePicker";
 import { useStateReport } from "../workspace/stateReport";
 import type { WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
+import { TranscriptPanel } from "../review/TranscriptPanel";
 import { MeetingNotes } from "./MeetingNotes";
 import { meetingTexts, stateLabel } from "./texts";
 import { TakeoverDialog } from "./TakeoverDialog";
-import { TranscriptList } from "./TranscriptList";
 
 /** The set-up a start uses: the one saved for the meeting, else the defaults. */
 function startSetup(recordingId: string): Omit<MeetingSetup, "savedAt"> {
@@ -292,7 +292,7 @@ export function MeetingSession({
           <h2 id="meeting-transcript" className="mb-2 font-semibold">
             {texts.transcript}
           </h2>
-          <TranscriptList rows={rows} speakerLabels={meeting.speaker_labels ?? {}} texts={texts} />
+          <TranscriptPanel detail={detail} rows={rows} texts={texts} />
         </section>
         <MeetingNotes
           recordingId={meeting.id}

@@ -26,7 +26,7 @@ export type MeetingViewProps = {
 export function MeetingView({ recordingId, initialAudioStream, callbacks }: MeetingViewProps) {
   const { user } = useAuth({ requireAuth: true });
   const texts = useTexts(workspaceTexts).view;
-  const { detail, failed, reload } = useMeetingDetail(recordingId, user !== null);
+  const { detail, failed, failureDetail, reload } = useMeetingDetail(recordingId, user !== null);
   const [running, setRunning] = useState(false);
   const { onStateChange } = callbacks;
   const reportState = useCallback(
@@ -44,7 +44,7 @@ export function MeetingView({ recordingId, initialAudioStream, callbacks }: Meet
         role="alert"
         className="m-6 flex flex-wrap items-center gap-3 rounded-card border border-danger/40 bg-danger/10 p-4 text-danger"
       >
-        <p>{texts.loadFailed}</p>
+        <p>{failureDetail ?? texts.loadFailed}</p>
         <Button onClick={reload}>{texts.retry}</Button>
       </div>
     ) : (

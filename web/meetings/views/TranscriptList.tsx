@@ -1,4 +1,5 @@
 // The meeting's transcript: stored rows, then the live rows the stored ones do not hold yet.
+import type { ReactNode } from "react";
 import type { StoredSegment } from "@/api/meetingDetail";
 import type { LiveRow } from "../stream/transcriptRows";
 import { rowTime } from "../stream/rowDisplay";
@@ -11,15 +12,18 @@ function isFinalRow(row: TranscriptRow): boolean {
   return "isFinal" in row ? row.isFinal : row.is_final !== false;
 }
 
-/** The rows in order, newest last; a partial row reads as being spoken. */
+/** The rows in the order given; a partial row reads as being spoken. */
 export function TranscriptList({
   rows,
   speakerLabels,
   texts,
+  rowActions,
 }: {
   rows: TranscriptRow[];
   speakerLabels: Record<string, string>;
   texts: MeetingTexts;
+  /** Controls shown beside a row's speaker and time (the important mark). */
+  rowActions?: (row: TranscriptRow) => ReactNode;
 }) {
   if (rows.length === 0) return <p className="text-muted">{texts.noTranscript}</p>;
   return (
@@ -34,7 +38,7 @@ export function TranscriptList({
           >
             <p className="text-caption text-muted">
               <span className="font-medium">{speakerLabels[row.speaker] ?? row.speaker}</span>{" "}
-              {final ? rowTime(row.start, row.end) : texts.speaking}
+              {final ? rowTime(row.start, row.end) : texts.speaking} {rowActions?.(row)}
             </p>
             <p>{row.text}</p>
           </li>
