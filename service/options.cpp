@@ -7,14 +7,15 @@ namespace {
 constexpr const char* usage =
     "usage: tavrel-service [--data DIR] [--api HOST:PORT] [--stream HOST:PORT]\n"
     "                      [--seed-user EMAIL:PASSWORD] [--allow-remote]\n"
-    "                      [--reconnect-grace SECONDS]\n"
+    "                      [--reconnect-grace SECONDS] [--allow-transcript-seeding]\n"
     "  --data DIR            data folder (default $XDG_DATA_HOME/tavrel-service)\n"
     "  --api HOST:PORT       REST origin (default 127.0.0.1:8001; port 0 picks one)\n"
     "  --stream HOST:PORT    speech socket origin (default 127.0.0.1:8002)\n"
     "  --seed-user E:P       create or update this administrator account at start\n"
     "  --allow-remote        allow listening on addresses other than loopback\n"
     "  --reconnect-grace S   how long a live meeting waits for its owner to reconnect\n"
-    "                        (default 60 seconds)\n";
+    "                        (default 60 seconds)\n"
+    "  --allow-transcript-seeding  for tests: accept transcript segments over REST\n";
 
 std::filesystem::path defaultDataFolder(
     const std::function<const char*(const char*)>& environment) {
@@ -47,6 +48,11 @@ OptionsParse parseOptions(const std::vector<std::string>& args,
     if (name == "--allow-remote") {
       if (value) return failure("--allow-remote takes no value");
       options.allowRemote = true;
+      continue;
+    }
+    if (name == "--allow-transcript-seeding") {
+      if (value) return failure("--allow-transcript-seeding takes no value");
+      options.allowTranscriptSeeding = true;
       continue;
     }
     if (name != "--data" && name != "--api" && name != "--stream" && name != "--seed-user" &&

@@ -1,7 +1,7 @@
 #pragma once
 // The service's command line:
 //   tavrel-service --data DIR --api HOST:PORT --stream HOST:PORT [--seed-user EMAIL:PASSWORD]
-//                  [--allow-remote] [--reconnect-grace SECONDS]
+//                  [--allow-remote] [--reconnect-grace SECONDS] [--allow-transcript-seeding]
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +30,8 @@ struct ServiceOptions {
   bool allowRemote = false;
   /// How long a live meeting waits for its owner's socket to come back before it is ended.
   int reconnectGraceSeconds = 60;
+  /// Test-only: serve the call that stores given transcript segments in a meeting.
+  bool allowTranscriptSeeding = false;
 };
 
 /// The result of reading the command line: options, or a text to print and an exit status.

@@ -13,10 +13,10 @@ const char* environmentOf(const char* name) {
 
 // Each form of every option is read; defaults fill the rest.
 TEST(ServiceOptions, ReadsEveryOption) {
-  const auto parse =
-      parseOptions({"--data", "/d", "--api=127.0.0.1:0", "--stream", "[::1]:9", "--seed-user",
-                    "a@b.c:pa:ss", "--allow-remote", "--reconnect-grace=5"},
-                   environmentOf);
+  const auto parse = parseOptions(
+      {"--data", "/d", "--api=127.0.0.1:0", "--stream", "[::1]:9", "--seed-user", "a@b.c:pa:ss",
+       "--allow-remote", "--reconnect-grace=5", "--allow-transcript-seeding"},
+      environmentOf);
   ASSERT_FALSE(parse.exitStatus) << parse.message;
   EXPECT_EQ(parse.options.dataFolder, "/d");
   EXPECT_EQ(parse.options.apiAddress, "127.0.0.1:0");
@@ -26,6 +26,7 @@ TEST(ServiceOptions, ReadsEveryOption) {
   EXPECT_EQ(parse.options.seedUser->password, "pa:ss");
   EXPECT_TRUE(parse.options.allowRemote);
   EXPECT_EQ(parse.options.reconnectGraceSeconds, 5);
+  EXPECT_TRUE(parse.options.allowTranscriptSeeding);
 
   const auto defaults = parseOptions({}, environmentOf);
   EXPECT_EQ(defaults.options.dataFolder, "/xdg/tavrel-service");
@@ -33,6 +34,7 @@ TEST(ServiceOptions, ReadsEveryOption) {
   EXPECT_EQ(defaults.options.streamAddress, "127.0.0.1:8002");
   EXPECT_FALSE(defaults.options.allowRemote);
   EXPECT_EQ(defaults.options.reconnectGraceSeconds, 60);
+  EXPECT_FALSE(defaults.options.allowTranscriptSeeding);
   EXPECT_EQ(parseOptions({},
                          [](const char* name) -> const char* {
                            return std::string_view(name) == "HOME" ? "/home/u" : nullptr;
@@ -55,6 +57,7 @@ TEST(ServiceOptions, RefusesBadCommandLines) {
       {{"--seed-user", "nobody"}, 2, "EMAIL:PASSWORD"},
       {{"--seed-user", "a@b:"}, 2, "EMAIL:PASSWORD"},
       {{"--allow-remote=yes"}, 2, "takes no value"},
+      {{"--allow-transcript-seeding=1"}, 2, "takes no value"},
       {{"--reconnect-grace", "0"}, 2, "whole number of seconds"},
       {{"--reconnect-grace", "-5"}, 2, "whole number of seconds"},
       {{"--reconnect-grace", "1.5"}, 2, "whole number of seconds"},

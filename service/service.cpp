@@ -137,6 +137,7 @@ struct Service::Parts {
     addHistoryRoutes(router, context);
     addNotificationRoutes(router, context);
     addSummaryTemplateRoutes(router, context);
+    if (options.allowTranscriptSeeding) addTranscriptSeedingRoutes(router, context);
   }
 
   std::filesystem::path dataFolder;

@@ -20,5 +20,7 @@ void addParticipantRoutes(ApiRouter& router, ServiceContext& context);
 /// What a holder of a share link reads: the share information, joining as a guest, and for
 /// accepted guests the summary and questions about the meeting.
 void addSharedMeetingRoutes(ApiRouter& router, ServiceContext& context);
+/// Test-only: stores given final segments in a meeting (served with --allow-transcript-seeding).
+void addTranscriptSeedingRoutes(ApiRouter& router, ServiceContext& context);
 
 }  // namespace tavrel::service
