@@ -1,7 +1,7 @@
 // What the page does first when the session reports the meeting done: an end that waits for it
 // learns it, and a meeting the server stopped for lack of new transcript is shown paused (its copy
 // marked done with that reason, no error) instead of being handed on as completed.
-import { useCallback, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import type { Meeting } from "@/api/meetingDetail";
 import { DoneSignal } from "./endFlow";
 
@@ -15,6 +15,10 @@ export type MeetingDone = {
   /** The "Meeting paused" dialog is open. */
   paused: boolean;
   closePaused(): void;
+  /** Whether the user ended the meeting with a summary mail to guests. */
+  endedWithMail(): boolean;
+  /** Notes that the user ends the meeting with a summary mail. */
+  markEndedWithMail(): void;
   /** Handles `onDone`; true when the meeting was paused, so it is not handed on as completed. */
   handle(autoFinalizedReason: string | null): boolean;
 };
@@ -23,6 +27,7 @@ export type MeetingDone = {
 export function useMeetingDone(changeMeeting: (fields: Partial<Meeting>) => void): MeetingDone {
   const [signal] = useState(() => new DoneSignal());
   const [paused, setPaused] = useState(false);
+  const withMail = useRef(false);
   const handle = useCallback(
     (reason: string | null) => {
       signal.confirm();
@@ -39,5 +44,9 @@ export function useMeetingDone(changeMeeting: (fields: Partial<Meeting>) => void
     [signal, changeMeeting],
   );
   const closePaused = useCallback(() => setPaused(false), []);
-  return { signal, paused, closePaused, handle };
+  const endedWithMail = useCallback(() => withMail.current, []);
+  const markEndedWithMail = useCallback(() => {
+    withMail.current = true;
+  }, []);
+  return { signal, paused, closePaused, endedWithMail, markEndedWithMail, handle };
 }

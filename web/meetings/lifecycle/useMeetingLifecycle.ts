@@ -125,8 +125,14 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
           saveNote: async (content) => {
             await addMeetingNote(meeting.id, content, recorder.elapsedSeconds);
           },
-          requestSummaryMail: (guests, templateId) =>
-            mailSummary(meeting.id, { guests, template_id: templateId, wait_for_summary: true }),
+          requestSummaryMail: async (guests, templateId) => {
+            await mailSummary(meeting.id, {
+              guests,
+              template_id: templateId,
+              wait_for_summary: true,
+            });
+            done.markEndedWithMail();
+          },
           stop: () => {
             setDialog(null);
             stopSession();
@@ -139,7 +145,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
         return lifecycleErrorText(failure, texts.endFailed, errorTexts);
       }
     },
-    [meeting.id, recorder.elapsedSeconds, stopSession, done.signal, texts, errorTexts],
+    [meeting.id, recorder.elapsedSeconds, stopSession, done, texts, errorTexts],
   );
 
   const endConfirmed = useCallback(async () => {

@@ -31,6 +31,9 @@ import type { AudioChoice } from "../create/AudioSourcePicker";
 import { useStateReport } from "../workspace/stateReport";
 import type { WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
 import { TranscriptPanel } from "../review/TranscriptPanel";
+import { MeetingMenu } from "../actions/MeetingMenu";
+import { SummaryPanel } from "../summary/SummaryPanel";
+import { useMeetingSummary } from "../summary/useMeetingSummary";
 import { MeetingNotes } from "./MeetingNotes";
 import { meetingTexts, stateLabel } from "./texts";
 import { TakeoverDialog } from "./TakeoverDialog";
@@ -105,6 +108,7 @@ export function MeetingSession({
     speechLanguages: setup.speechLanguages,
     initialAudioStream,
     onDone: (_recordingId, autoFinalizedReason) => {
+      summary.requestFinal({ endedWithMail: meetingDone.endedWithMail() });
       if (meetingDone.handle(autoFinalizedReason)) return;
       complete();
     },
@@ -198,6 +202,17 @@ export function MeetingSession({
     live || meeting.status === "uploading",
   );
   const operates = meetingOperatorId(meeting) === userId;
+  const manages = operates || meeting.created_by === userId;
+  const summary = useMeetingSummary({
+    meeting,
+    rows,
+    owner: operates && !readOnly,
+    live: recorder.state === "recording" || recorder.state === "paused",
+    recording: recorder.state === "recording",
+    elapsedSeconds: recorder.elapsedSeconds,
+    sendRoomCommand: recorder.sendRoomCommand,
+    setupLanguage: setup.summaryLanguage,
+  });
   useStateReport(onStateChange, {
     meeting,
     state: recorder.state,
@@ -226,16 +241,20 @@ export function MeetingSession({
           </span>
         )}
         <div className="ml-auto flex gap-2">
-          {operates && !finished && !live && !readOnly && !takeoverOffered && (
-            <Button
-              variant="primary"
-              onClick={() =>
-                void (meeting.status === "pending" ? start(false, true) : lifecycle.resume())
-              }
-            >
-              {meeting.status === "pending" ? texts.start : texts.resume}
-            </Button>
-          )}
+          {operates &&
+            (!finished || meeting.scheduled === true) &&
+            !live &&
+            !readOnly &&
+            !takeoverOffered && (
+              <Button
+                variant="primary"
+                onClick={() =>
+                  void (meeting.status === "pending" ? start(false, true) : lifecycle.resume())
+                }
+              >
+                {meeting.status === "pending" ? texts.start : texts.resume}
+              </Button>
+            )}
           {recorder.state === "recording" && (
             <Button onClick={recorder.pause}>{texts.pause}</Button>
           )}
@@ -249,6 +268,12 @@ export function MeetingSession({
               {texts.end}
             </Button>
           )}
+          <MeetingMenu
+            meeting={meeting}
+            live={live || meeting.status === "uploading"}
+            canManage={manages}
+            onChanged={reload}
+          />
         </div>
       </header>
       {readOnly && !live && (
@@ -287,6 +312,11 @@ export function MeetingSession({
         </p>
       )}
       <LifecycleNotices lifecycle={lifecycle} userId={userId} />
+      <SummaryPanel
+        summary={summary}
+        canGenerate={manages}
+        showSwitch={operates && !finished && meeting.audio_source_mode !== "file_upload"}
+      />
       <div className="grid gap-6 lg:grid-cols-[2fr_1fr]">
         <section aria-labelledby="meeting-transcript">
           <h2 id="meeting-transcript" className="mb-2 font-semibold">
