@@ -24,7 +24,7 @@ process.env.TAVREL_SERVICE = `${build}/bin/tavrel-service`;
 const { launchBrowser } = await import("../tests/e2e/lib/browser.js");
 const { startDevserve } = await import("../tests/e2e/lib/devserve.js");
 const { routeToService, startService } = await import("../tests/e2e/lib/service.js");
-const { fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting, signIn } =
+const { endMeeting, fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting, signIn } =
   await import("../tests/e2e/lib/meeting.js");
 const { jsonFrames, routeStreamToService } = await import("../tests/e2e/lib/stream.js");
 
@@ -64,7 +64,7 @@ try {
     const spokenEnd = audio[Math.floor(final.end / FRAME_SECONDS)].at;
     const [shown] = await page.evaluate(() => window.finalRowsSeen);
     latencies.push(shown.at - spokenEnd);
-    await page.getByRole("button", { name: "End meeting" }).click();
+    await endMeeting(page);
     await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
     await page.close();
   }

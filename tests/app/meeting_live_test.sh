@@ -41,6 +41,9 @@ check "the transcript shows the spoken words" eventually heard
 echo "     heard: $(final_rows | sed -n 's/.*"value":"\(.*\)".*/\1/p')"
 
 run_script '[...document.querySelectorAll(\"button\")].find((button) => button.innerText === \"End meeting\").click()' >/dev/null
+# The end dialog asks for an optional note and guests; ending with neither.
+end_in_dialog() { run_script 'const button = [...document.querySelectorAll(\"[role=dialog] button[type=submit]\")].find((b) => b.innerText === \"End meeting\"); if (!button) return false; button.click(); return true' | grep -q true; }
+check "the end dialog opens and ends the meeting" eventually end_in_dialog
 check "ending the meeting completes it" eventually page_says 'Completed'
 stored() { api GET "/api/v1/recordings/$meeting/detail" | grep -qi 'report'; }
 check "the service kept the words" stored

@@ -6,7 +6,12 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { signInPage, startServiceHarness } from "./lib/harness.js";
-import { fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting } from "./lib/meeting.js";
+import {
+  endMeeting,
+  fakeMicrophoneArgs,
+  newLiveMeeting,
+  openStartingMeeting,
+} from "./lib/meeting.js";
 import { jsonFrames, routeStreamToService } from "./lib/stream.js";
 
 const STREAM_ORIGIN = process.env.TAVREL_STREAM_ORIGIN ?? "http://127.0.0.1:8002";
@@ -89,7 +94,7 @@ test("a meeting records the microphone, shows the words it hears and survives a 
     await waitFor(() => audioOf(second).length > whilePaused + 5, "audio after resuming");
 
     // Ending flushes, reports the audio, stops, and waits for the server's confirmation.
-    await page.getByRole("button", { name: "End meeting" }).click();
+    await endMeeting(page);
     await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
     const types = sentTypes(second);
     assert.ok(types.indexOf("audio_stats") < types.indexOf("stop"), types.join(","));
@@ -141,7 +146,7 @@ test("a second tab takes the meeting over and the first turns read-only", async 
     assert.notEqual(movedQuery.get("client_id"), heldQuery.get("client_id"));
     assert.ok(jsonFrames(held.received).some((frame) => frame.type === "superseded"));
 
-    await second.getByRole("button", { name: "End meeting" }).click();
+    await endMeeting(second);
     await second.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
   } finally {
     await first.close();
@@ -167,7 +172,7 @@ test("a service killed and started again mid-meeting loses no final", async () =
     assert.equal(new URL(owned()[1].url).searchParams.get("resume_recording_id"), meeting.id);
     await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
 
-    await page.getByRole("button", { name: "End meeting" }).click();
+    await endMeeting(page);
     await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
     assert.equal(await page.locator("li", { hasText: /report/i }).count(), 1, "one final row");
     const detail = await service.call(

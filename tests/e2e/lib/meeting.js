@@ -51,3 +51,10 @@ export function fakeMicrophoneArgs(wav = speechFixture) {
     "--autoplay-policy=no-user-gesture-required",
   ];
 }
+
+/** Ends the running meeting on `page` through its end dialog, with no note and no guests. */
+export async function endMeeting(page) {
+  await page.getByRole("button", { name: "End meeting" }).first().click();
+  const dialog = page.getByRole("dialog", { name: "End meeting" });
+  await dialog.getByRole("button", { name: "End meeting" }).click();
+}

@@ -16,9 +16,15 @@ function closeQuietly(socket, code, reason) {
  * site was built with) to the same path on `service`. Resolves to the list of bridged sockets,
  * each { url, sent: [{ at, data }], received: [{ at, data }], closed: { code, reason } | null,
  * drop() }, where `data` is a string for text frames and a Buffer for binary ones and `drop`
- * cuts the connection as a network loss would.
+ * cuts the connection as a network loss would. A frame of the page for which `holds(data)` is true
+ * is recorded but never reaches the service, as if the network lost it.
  */
-export async function routeStreamToService(context, buildStreamOrigin, service) {
+export async function routeStreamToService(
+  context,
+  buildStreamOrigin,
+  service,
+  { holds = () => false } = {},
+) {
   const pageOrigin = buildStreamOrigin.replace(/^http/, "ws").replace(/\/+$/, "");
   const sockets = [];
   await context.routeWebSocket(
@@ -53,6 +59,7 @@ export async function routeStreamToService(context, buildStreamOrigin, service) 
       };
       route.onMessage((data) => {
         record.sent.push({ at: Date.now(), data });
+        if (holds(data)) return;
         if (server.readyState === WebSocket.OPEN) server.send(data);
         else waiting.push(data);
       });
