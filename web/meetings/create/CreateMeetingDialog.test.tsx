@@ -157,6 +157,11 @@ describe("create meeting form", () => {
       options.initialSetup.initialAudioStream.getAudioTracks()[0]!.getSettings().deviceId,
     ).toBe("mic-2");
     expect(page.push).toHaveBeenCalledWith("/recordings/detail?id=r1");
+    // Until the meeting's page replaces the form, it cannot create the meeting twice.
+    expect(within(dialog()).getByRole("button", { name: "Creating..." })).toHaveProperty(
+      "disabled",
+      true,
+    );
   });
 
   it("closes on Escape", async () => {

@@ -35,6 +35,9 @@ export type CreateMeetingDialogProps = {
 
 const steps: readonly CreateStep[] = ["details", "languages", "recognition", "audio"];
 
+// The local service recognises speech but does not translate it.
+const translationOffered = false;
+
 /**
  * Focuses the step's first field whenever the step changes, and again whenever the dialog frame
  * takes the focus itself (it does so when it becomes the top dialog).
@@ -72,7 +75,12 @@ export function CreateMeetingDialog({
   const lifecycle = useTexts(lifecycleTexts);
   const { user } = useAuth();
   const [form, setForm] = useState<MeetingForm>(() =>
-    initialMeetingForm(readLanguagePrefs(), readEndpointTuning(), meetingContext),
+    initialMeetingForm(
+      readLanguagePrefs(),
+      readEndpointTuning(),
+      meetingContext,
+      translationOffered,
+    ),
   );
   const [step, setStep] = useState(0);
   const creation = useMeetingCreation({ id: projectId, name: projectName });

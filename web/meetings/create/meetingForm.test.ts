@@ -20,7 +20,7 @@ const client = { type: "web", platform: "Linux", frontend_version: "1.0.9" } as 
 const project = { id: "p1", name: "Apollo" };
 
 function form(fields: Partial<MeetingForm> = {}): MeetingForm {
-  return { ...initialMeetingForm({}, noTuning, null), ...fields };
+  return { ...initialMeetingForm({}, noTuning, null, true), ...fields };
 }
 
 describe("initial form", () => {
@@ -38,6 +38,7 @@ describe("initial form", () => {
       { speechLanguages: ["vi"], summaryLanguage: "ja", translationMode: "two_way" },
       tuning,
       { topic: "Webinar", domain: "Legal", note: "Case 12" },
+      true,
     );
     expect(opened).toMatchObject({
       speechLanguages: ["vi"],
@@ -46,6 +47,16 @@ describe("initial form", () => {
       tuning,
       speechContext: { topic: "Webinar", domain: "Legal", text: "Case 12" },
     });
+  });
+});
+
+describe("remembered translation", () => {
+  it.each([
+    [true, true],
+    [false, false],
+  ])("offered %s starts switched on %s", (offered, enabled) => {
+    const opened = initialMeetingForm({ translationEnabled: true }, noTuning, null, offered);
+    expect(opened.translationEnabled).toBe(enabled);
   });
 });
 

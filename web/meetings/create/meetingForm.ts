@@ -44,11 +44,15 @@ export type ProjectMeetingContext = {
   note: string | null;
 };
 
-/** The form as it opens: the user's last language choices and tuning, the project's context. */
+/**
+ * The form as it opens: the user's last language choices and tuning, the project's context.
+ * Where the server offers no translation, translation starts off whatever was remembered.
+ */
 export function initialMeetingForm(
   prefs: LanguagePrefs,
   tuning: EndpointTuning,
   context: ProjectMeetingContext | null,
+  translationOffered: boolean,
 ): MeetingForm {
   const pairs = [
     ...(context?.topic ? [{ key: "topic", value: context.topic }] : []),
@@ -61,7 +65,7 @@ export function initialMeetingForm(
     files: [],
     speechLanguages: prefs.speechLanguages ?? [...defaultSpeechLanguages],
     summaryLanguage: prefs.summaryLanguage ?? "ui",
-    translationEnabled: prefs.translationEnabled ?? false,
+    translationEnabled: translationOffered && (prefs.translationEnabled ?? false),
     translationMode: prefs.translationMode ?? "one_way",
     translationLanguage: prefs.translationLanguage ?? "en",
     translationLanguageA: prefs.translationLanguageA ?? "en",

@@ -80,6 +80,8 @@ export function useMeetingCreation(project: { id: string; name: string }) {
         autoStart: !form.scheduled,
       });
       if (opened) {
+        // The form stays busy until the meeting's page replaces it: a second press must not
+        // create a second meeting.
         router.push(recordingHref(meeting.id));
         return;
       }
@@ -93,9 +95,8 @@ export function useMeetingCreation(project: { id: string; name: string }) {
       setProblem(
         failure.kind === "activeMeeting" ? failure : { kind: "error", text: failure.text },
       );
-    } finally {
-      setBusy(false);
     }
+    setBusy(false);
   };
 
   return { busy, problem, create };
