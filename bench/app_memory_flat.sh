@@ -16,6 +16,7 @@ fi
 annotation_cycles=50
 page_changes=200
 settle=15       # seconds before each reading: the web process looks at its memory every 10 s
+readings=5      # the web process's memory swings by some 20 MiB as it frees caches; take the median
 max_growth=1.10 # the end may hold at most this much of the start
 
 app="$build/bin/tavrel"
@@ -28,6 +29,14 @@ start_service "$build/bin/tavrel-service" || fail "the local service did not sta
 start_webdriver || fail "WebDriver did not start"
 start_measured_app || fail "WebDriver could not start the app"
 sign_in || fail "could not sign in"
+
+# The median summed PSS of $readings readings, 3 s apart.
+steady_pss() {
+  for _ in $(seq "$readings"); do
+    pss_mib "$app_pid"
+    sleep 3
+  done | median
+}
 
 loads_of() { grep -c "^load-finished tavrel://app$1" "$work/webdriver.log"; }
 loaded_times() { [ "$(loads_of "$1")" -ge "$2" ]; }
@@ -50,7 +59,7 @@ change_page() {
 }
 
 sleep "$settle"
-start_pss=$(pss_mib "$app_pid")
+start_pss=$(steady_pss)
 start_parts=$(pss_breakdown "$app_pid")
 
 for i in $(seq "$annotation_cycles"); do
@@ -62,10 +71,10 @@ for i in $(seq $((page_changes / 2))); do
 done
 
 sleep "$settle"
-end_pss=$(pss_mib "$app_pid")
+end_pss=$(steady_pss)
 end_parts=$(pss_breakdown "$app_pid")
 end_app_session
 
-echo "summed PSS of all the app's processes, $annotation_cycles annotation open/close cycles and $page_changes page changes:"
+echo "summed PSS of all the app's processes (median of $readings readings), $annotation_cycles annotation open/close cycles and $page_changes page changes:"
 echo "  start  $start_pss MiB   ($start_parts)"
 echo "  end    $end_pss MiB   ($end_parts)   (ratio $(ratio "$end_pss" "$start_pss"), target <= $max_growth)"
