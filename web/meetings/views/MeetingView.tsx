@@ -3,10 +3,11 @@
 // The meeting view the workspace hosts: loads the meeting and shows it once loaded, with the way
 // back to the other pages.
 import { ArrowLeft, Minimize2 } from "lucide-react";
-import { useCallback, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { Button } from "@/ui/Button";
+import { blockedParticipantCode, markBlocked } from "../workspace/blockedMeeting";
 import { workspaceTexts } from "../workspace/texts";
 import type { ActiveMeeting, WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
 import { MeetingSession } from "./MeetingSession";
@@ -26,7 +27,11 @@ export type MeetingViewProps = {
 export function MeetingView({ recordingId, initialAudioStream, callbacks }: MeetingViewProps) {
   const { user } = useAuth({ requireAuth: true });
   const texts = useTexts(workspaceTexts).view;
-  const { detail, failed, failureDetail, reload } = useMeetingDetail(recordingId, user !== null);
+  const { detail, failed, failureDetail, failureCode, reload } = useMeetingDetail(
+    recordingId,
+    user !== null,
+  );
+  const blocked = detail === null && failed && failureCode === blockedParticipantCode;
   const [running, setRunning] = useState(false);
   const { onStateChange } = callbacks;
   const reportState = useCallback(
@@ -37,7 +42,22 @@ export function MeetingView({ recordingId, initialAudioStream, callbacks }: Meet
     [onStateChange],
   );
 
+  useEffect(() => {
+    if (blocked) markBlocked(recordingId);
+  }, [blocked, recordingId]);
+
   if (user === null) return null;
+  if (blocked) {
+    return (
+      <div
+        role="alert"
+        className="m-6 flex flex-col items-start gap-3 rounded-card border border-border bg-surface p-4"
+      >
+        <p>{texts.blocked}</p>
+        <Button onClick={callbacks.onLeave}>{texts.goBack}</Button>
+      </div>
+    );
+  }
   if (detail === null) {
     return failed ? (
       <div

@@ -1,6 +1,6 @@
 // The meeting page's copy of the meeting, its stored transcript and its notes.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { errorDetailText } from "@/api/errors";
+import { errorDetailCode, errorDetailText } from "@/api/errors";
 import type { Meeting, MeetingDetail } from "@/api/meetingDetail";
 import { loadMeetingDetail } from "../review/meetingLoad";
 
@@ -10,6 +10,8 @@ export type MeetingDetailState = {
   failed: boolean;
   /** The server's text for the last failure, when it sent one. */
   failureDetail: string | null;
+  /** The code of the last failure's `detail`, when it carried one ("participant_blocked"). */
+  failureCode: string | null;
   reload(): void;
 };
 
@@ -18,6 +20,7 @@ export function useMeetingDetail(recordingId: string, enabled: boolean): Meeting
   const [detail, setDetail] = useState<MeetingDetail | null>(null);
   const [failed, setFailed] = useState(false);
   const [failureDetail, setFailureDetail] = useState<string | null>(null);
+  const [failureCode, setFailureCode] = useState<string | null>(null);
   const [generation, setGeneration] = useState(0);
   const known = useRef<Meeting | null>(null);
 
@@ -31,11 +34,13 @@ export function useMeetingDetail(recordingId: string, enabled: boolean): Meeting
         setDetail(loaded);
         setFailed(false);
         setFailureDetail(null);
+        setFailureCode(null);
       },
       (error: unknown) => {
         if (!current) return;
         setFailed(true);
         setFailureDetail(errorDetailText(error));
+        setFailureCode(errorDetailCode(error));
       },
     );
     return () => {
@@ -44,5 +49,5 @@ export function useMeetingDetail(recordingId: string, enabled: boolean): Meeting
   }, [recordingId, enabled, generation]);
 
   const reload = useCallback(() => setGeneration((value) => value + 1), []);
-  return { detail, failed, failureDetail, reload };
+  return { detail, failed, failureDetail, failureCode, reload };
 }

@@ -1,0 +1,88 @@
+import { AxiosError, type AxiosResponse, type InternalAxiosRequestConfig } from "axios";
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import type { MeetingDetail } from "@/api/meetingDetail";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
+import type { WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
+import { MeetingView } from "./MeetingView";
+
+// The load is answered by the test; the loaded session is a stand-in that reports a state.
+const load = vi.hoisted(() => vi.fn<(id: string) => Promise<MeetingDetail>>());
+vi.mock("../review/meetingLoad", () => ({ loadMeetingDetail: load }));
+vi.mock("@/shell/session/AuthProvider", () => ({ useAuth: () => ({ user: { id: "u1" } }) }));
+vi.mock("./MeetingSession", () => ({
+  MeetingSession: ({ detail }: { detail: MeetingDetail }) => (
+    <p>{`session of ${detail.recording.name}`}</p>
+  ),
+}));
+
+function replyError(status: number, data: unknown): AxiosError {
+  const config = { headers: {} } as InternalAxiosRequestConfig;
+  const response = { status, data, config, headers: {}, statusText: "" } as AxiosResponse;
+  return new AxiosError("failed", AxiosError.ERR_BAD_RESPONSE, config, null, response);
+}
+
+const detail = {
+  recording: { id: "r1", project_id: "p1", name: "Planning", status: "done" },
+  transcript: [],
+  notes: [],
+} as unknown as MeetingDetail;
+
+let callbacks: WorkspaceViewCallbacks;
+
+async function show(language = "en") {
+  localStorage.setItem("tavrel_language", language);
+  render(
+    <LanguageProvider>
+      <MeetingView recordingId="r1" initialAudioStream={null} callbacks={callbacks} />
+    </LanguageProvider>,
+  );
+  await act(async () => {});
+}
+
+beforeEach(() => {
+  load.mockReset();
+  sessionStorage.clear();
+  callbacks = {
+    onStateChange: vi.fn(),
+    onComplete: vi.fn(),
+    onMinimize: vi.fn(),
+    onLeave: vi.fn(),
+    onRegisterLeave: vi.fn(() => () => {}),
+  };
+});
+
+describe("the hosted meeting view", () => {
+  // Proves the failure text and its retry in each language (Japanese reads the English).
+  it.each<[string, string, string]>([
+    ["en", "Could not load meeting.", "Retry"],
+    ["ja", "Could not load meeting.", "Retry"],
+    ["vi", "Không tải được cuộc họp.", "Thử lại"],
+  ])("offers a retry after a failed load in %s", async (language, message, retry) => {
+    load.mockRejectedValueOnce(new Error("offline")).mockResolvedValueOnce(detail);
+    await show(language);
+    expect(await screen.findByText(message)).toBeInTheDocument();
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: retry })));
+    expect(screen.getByText("session of Planning")).toBeInTheDocument();
+    expect(load).toHaveBeenCalledTimes(2);
+  });
+
+  it("tells a blocked participant, remembers it for the window and goes back", async () => {
+    load.mockRejectedValue(replyError(403, { detail: { code: "participant_blocked" } }));
+    await show();
+    expect(screen.getByRole("alert")).toHaveTextContent(
+      "You are not allowed to join this meeting. Please contact the host or project manager for details.",
+    );
+    expect(sessionStorage.getItem("tavrel.blockedRecording.r1")).toBe("1");
+    fireEvent.click(screen.getByRole("button", { name: "Go back" }));
+    expect(callbacks.onLeave).toHaveBeenCalledOnce();
+  });
+
+  it("leaves a meeting that does not run", async () => {
+    load.mockResolvedValue(detail);
+    await show();
+    fireEvent.click(screen.getByRole("button", { name: "Go back" }));
+    expect(callbacks.onLeave).toHaveBeenCalledOnce();
+    expect(callbacks.onMinimize).not.toHaveBeenCalled();
+  });
+});
