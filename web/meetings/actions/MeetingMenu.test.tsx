@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Meeting } from "@/api/meetingDetail";
 import { fetchMeetingDocuments } from "@/api/meetingDocuments";
-import { disableShare, enableShare, fetchTranscriptText } from "@/api/meetingShare";
+import { changeShare, disableShare, enableShare, fetchTranscriptText } from "@/api/meetingShare";
 import { deleteMeeting, fetchMoveTargets, moveMeeting, renameMeeting } from "@/api/recordings";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { DELETED_NOTICE_MS, MeetingMenu, type MeetingMenuProps } from "./MeetingMenu";
@@ -261,5 +261,27 @@ describe("share link", () => {
     fireEvent.click(toggle);
     expect(await screen.findByText(message)).toBeInTheDocument();
     expect((toggle as HTMLInputElement).checked).toBe(before);
+  });
+
+  it.each<[string, unknown, string | null]>([
+    ["lets guests in without asking", null, null],
+    ["says when the change fails", failure(), "Could not update meeting share."],
+  ])("%s", async (_name, error, message) => {
+    if (error === null) {
+      vi.mocked(changeShare).mockResolvedValue({
+        share_enabled: true,
+        share_token: "tok_1",
+        share_auto_accept: true,
+      });
+    } else {
+      vi.mocked(changeShare).mockRejectedValue(error);
+    }
+    show({ meeting: meeting({ share_enabled: true, share_token: "tok_1" }) });
+    choose("Share link");
+    const accept = screen.getByRole("checkbox", { name: "Let guests in without asking" });
+    fireEvent.click(accept);
+    expect(changeShare).toHaveBeenCalledWith("m1", { share_auto_accept: true });
+    if (message === null) await waitFor(() => expect(accept).toBeChecked());
+    else expect(await screen.findByText(message)).toBeInTheDocument();
   });
 });
