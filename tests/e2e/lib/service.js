@@ -27,6 +27,8 @@ async function launch(data) {
       "127.0.0.1:0",
       "--seed-user",
       `${ADMIN.email}:${ADMIN.password}`,
+      // Lets tests store long transcripts without speaking them.
+      "--allow-transcript-seeding",
     ],
     { stdio: ["ignore", "pipe", "inherit"] },
   );
