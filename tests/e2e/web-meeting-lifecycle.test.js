@@ -2,7 +2,8 @@
 // service with its speech fixture as the microphone: a reload right after "End meeting" does not
 // resume the meeting, a resume while another meeting of the user is live is refused and names
 // that meeting, ending with a closing note and guests stores the note and mails the summary
-// before the stop, and a scheduled meeting that never started is closed after a confirmation.
+// before the stop, and a scheduled meeting that never started is closed after a confirmation and
+// only armed again by a resume.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { signInPage, startServiceHarness } from "./lib/harness.js";
@@ -214,6 +215,14 @@ test("a scheduled meeting that never started is closed after a confirmation", as
       calls.join("\n"),
     );
     assert.equal((await stored(user, meeting.id)).status, "done");
+
+    // Resuming the closed scheduled meeting only arms it again; nothing starts.
+    await page.getByRole("button", { name: "Resume" }).click();
+    await page.waitForResponse((response) =>
+      response.url().endsWith(`/api/v1/recordings/${meeting.id}/resume-scheduled`),
+    );
+    assert.equal((await stored(user, meeting.id)).status, "pending");
+    await page.getByRole("button", { name: "Start" }).waitFor();
     assert.equal(ownerSockets().length, before, "a live socket was opened");
   } finally {
     await page.close();
