@@ -17,11 +17,14 @@ export function MeetingPage() {
   const observe = params.get("observe") === "1";
   const { user } = useAuth({ requireAuth: true });
   const userId = user?.id ?? null;
-  const { openMeetingWorkspace, expandMeetingWorkspace, endedMeetingId } = useActiveMeeting();
+  const { activeMeeting, openMeetingWorkspace, expandMeetingWorkspace, endedMeetingId } =
+    useActiveMeeting();
   const texts = useTexts(workspaceTexts).view;
   const [refused, setRefused] = useState(false);
   // A meeting that ended on its own page opens there again, finished.
   const endedHere = endedMeetingId === recordingId;
+  // A refused page tries again once the other meeting has left the workspace.
+  const freed = refused && activeMeeting === null;
 
   useEffect(() => {
     if (recordingId === "" || userId === null) return;
@@ -31,7 +34,7 @@ export function MeetingPage() {
       observe,
     });
     setRefused(!opened);
-  }, [recordingId, observe, userId, endedHere, openMeetingWorkspace]);
+  }, [recordingId, observe, userId, endedHere, freed, openMeetingWorkspace]);
 
   if (!refused) return null;
   return (

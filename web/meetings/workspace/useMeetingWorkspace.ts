@@ -53,6 +53,8 @@ export function useMeetingWorkspace(location: string) {
   const completedRef = useRef(false);
   const leaveHandler = useRef<LeaveHandler | null>(null);
   const runningLeave = useRef<Promise<boolean> | null>(null);
+  const locationRef = useRef(location);
+  locationRef.current = location;
 
   const updateRecord = useCallback((next: WorkspaceRecord | null) => {
     recordRef.current = next;
@@ -156,7 +158,7 @@ export function useMeetingWorkspace(location: string) {
       const projectId = projectOfMeeting() ?? "";
       close();
       if (!recordingId) return;
-      setEnded({ recordingId, projectId, fromLocation: currentLocation() });
+      setEnded({ recordingId, projectId, fromLocation: locationRef.current });
       finished?.onComplete?.(recordingId);
       startTransition(() => router.push(recordingHref(recordingId)));
     },
