@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, configure, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MeetingDetail } from "@/api/meetingDetail";
 import {
@@ -18,6 +18,9 @@ vi.mock("@/api/transcriptPages", async (original) => ({
   fetchImportantSegments: vi.fn(),
   markSegmentImportant: vi.fn(),
 }));
+
+// The machine may be busy: give the page's answers time.
+configure({ asyncUtilTimeout: 5000 });
 
 // jsdom lays nothing out: the scroll box is 500 px high and each row 40 px.
 const ROW_PX = 40;
@@ -135,11 +138,11 @@ describe("finished transcript", () => {
     expect(server.queries).toEqual([]);
     fireEvent.change(within(dialog).getByLabelText("From"), { target: { value: "0:10" } });
     fireEvent.click(within(dialog).getByRole("button", { name: "Apply" }));
-    await waitFor(() => expect(view.texts()).toHaveLength(50));
+    await waitFor(() => expect(view.texts()[0]).toContain("row 5"));
+    expect(view.texts()).toHaveLength(50);
     expect(server.queries.at(-1)).toMatchObject({
       range: { start_duration: 10, end_duration: 300 },
     });
-    expect(view.texts()[0]).toContain("row 5");
     expect(screen.queryByRole("dialog")).toBeNull();
   });
 

@@ -9,9 +9,8 @@ import { fetchImportantSegments } from "@/api/transcriptPages";
 import type { MeetingDetail } from "@/api/meetingDetail";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { Button } from "@/ui/Button";
-import { TranscriptList, type TranscriptRow } from "../views/TranscriptList";
 import type { MeetingTexts } from "../views/texts";
-import { ImportantToggle } from "./ImportantToggle";
+import { LoadedRows } from "./LoadedRows";
 import type { PendingMarks } from "./importantMarks";
 import { RangeFilterDialog } from "./RangeFilterDialog";
 import type { SpeakerOption } from "./speakers";
@@ -67,27 +66,9 @@ export function FinishedTranscript({
     if (!state.loading && state.pages.hasMore && state.failure === null) loadWhenNearEnd();
   }, [state, browser, loadWhenNearEnd]);
 
-  const { isImportant, toggle } = marks;
   const rows = useMemo(
     () => (importantOnly ? importantRows : shownRows(state.pages)),
     [importantOnly, importantRows, state.pages],
-  );
-  const list = useMemo(
-    () => (
-      <TranscriptList
-        rows={rows}
-        speakerLabels={labels}
-        texts={meetingTexts}
-        rowActions={(row: TranscriptRow) => (
-          <ImportantToggle
-            marked={isImportant(row)}
-            onToggle={() => toggle(row)}
-            label={texts.important}
-          />
-        )}
-      />
-    ),
-    [rows, labels, meetingTexts, isImportant, toggle, texts.important],
   );
 
   const filtered = filtersActive(state.filters);
@@ -145,10 +126,23 @@ export function FinishedTranscript({
         aria-busy={state.loading}
         className="max-h-[70vh] overflow-y-auto pr-2"
       >
-        {rows.length === 0 && (importantOnly || filtered) ? (
-          <p className="text-muted">{importantOnly ? texts.noImportant : texts.noMatches}</p>
+        {rows.length === 0 ? (
+          <p className="text-muted">
+            {importantOnly
+              ? texts.noImportant
+              : filtered
+                ? texts.noMatches
+                : meetingTexts.noTranscript}
+          </p>
         ) : (
-          list
+          <LoadedRows
+            rows={rows}
+            speakerLabels={labels}
+            texts={meetingTexts}
+            isImportant={marks.isImportant}
+            onToggle={marks.toggle}
+            importantLabel={texts.important}
+          />
         )}
         {state.loading && <p className="py-2 text-muted">{texts.loadingMore}</p>}
       </div>

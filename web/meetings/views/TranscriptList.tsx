@@ -12,6 +12,36 @@ function isFinalRow(row: TranscriptRow): boolean {
   return "isFinal" in row ? row.isFinal : row.is_final !== false;
 }
 
+/** The key of a row among its list's items. */
+export const transcriptRowKey = (row: TranscriptRow) => `${row.sequence}:${row.id}`;
+
+/** One row: its speaker, its time (or the speaking mark) and `actions`, then its text. */
+export function TranscriptItem({
+  row,
+  speakerLabels,
+  texts,
+  actions,
+}: {
+  row: TranscriptRow;
+  speakerLabels: Record<string, string>;
+  texts: MeetingTexts;
+  actions?: ReactNode;
+}) {
+  const final = isFinalRow(row);
+  return (
+    <li data-final={final ? "true" : "false"} className={final ? "" : "text-muted italic"}>
+      <p className="text-caption text-muted">
+        <span className="font-medium">{speakerLabels[row.speaker] ?? row.speaker}</span>{" "}
+        {final ? rowTime(row.start, row.end) : texts.speaking} {actions}
+      </p>
+      <p>{row.text}</p>
+    </li>
+  );
+}
+
+/** The classes of the transcript's ordered list. */
+export const transcriptListClass = "flex flex-col gap-3";
+
 /** The rows in the order given; a partial row reads as being spoken. */
 export function TranscriptList({
   rows,
@@ -27,23 +57,16 @@ export function TranscriptList({
 }) {
   if (rows.length === 0) return <p className="text-muted">{texts.noTranscript}</p>;
   return (
-    <ol className="flex flex-col gap-3" aria-label={texts.transcript}>
-      {rows.map((row) => {
-        const final = isFinalRow(row);
-        return (
-          <li
-            key={`${row.sequence}:${row.id}`}
-            data-final={final ? "true" : "false"}
-            className={final ? "" : "text-muted italic"}
-          >
-            <p className="text-caption text-muted">
-              <span className="font-medium">{speakerLabels[row.speaker] ?? row.speaker}</span>{" "}
-              {final ? rowTime(row.start, row.end) : texts.speaking} {rowActions?.(row)}
-            </p>
-            <p>{row.text}</p>
-          </li>
-        );
-      })}
+    <ol className={transcriptListClass} aria-label={texts.transcript}>
+      {rows.map((row) => (
+        <TranscriptItem
+          key={transcriptRowKey(row)}
+          row={row}
+          speakerLabels={speakerLabels}
+          texts={texts}
+          actions={rowActions?.(row)}
+        />
+      ))}
     </ol>
   );
 }
