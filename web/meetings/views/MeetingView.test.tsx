@@ -1,4 +1,3 @@
-import { AxiosError, type AxiosResponse, type InternalAxiosRequestConfig } from "axios";
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { MeetingDetail } from "@/api/meetingDetail";
@@ -16,11 +15,11 @@ vi.mock("./MeetingSession", () => ({
   ),
 }));
 
-function replyError(status: number, data: unknown): AxiosError {
-  const config = { headers: {} } as InternalAxiosRequestConfig;
-  const response = { status, data, config, headers: {}, statusText: "" } as AxiosResponse;
-  return new AxiosError("failed", AxiosError.ERR_BAD_RESPONSE, config, null, response);
-}
+/** A refusal as the HTTP client hands it over: the reply's body under `response.data`. */
+const refusal = (status: number, data: unknown) => ({
+  isAxiosError: true,
+  response: { status, data },
+});
 
 const detail = {
   recording: { id: "r1", project_id: "p1", name: "Planning", status: "done" },
@@ -68,7 +67,7 @@ describe("the hosted meeting view", () => {
   });
 
   it("tells a blocked participant, remembers it for the window and goes back", async () => {
-    load.mockRejectedValue(replyError(403, { detail: { code: "participant_blocked" } }));
+    load.mockRejectedValue(refusal(403, { detail: { code: "participant_blocked" } }));
     await show();
     expect(screen.getByRole("alert")).toHaveTextContent(
       "You are not allowed to join this meeting. Please contact the host or project manager for details.",
