@@ -208,6 +208,27 @@ describe("the meeting workspace", () => {
     expect(screen.queryByRole("status")).toBeNull();
   });
 
+  // Proves the overlay's other two ways out: its button, and any other page.
+  it.each<[string, (rerender: (ui: React.ReactElement) => void) => void, string[]]>([
+    [
+      "its button leads back to the meetings",
+      () => fireEvent.click(screen.getByRole("button", { name: "Back to meetings" })),
+      ["/recordings/detail?id=r1", "/projects/detail?id=p1&tab=meetings"],
+    ],
+    [
+      "another page replaces it",
+      (rerender) => navigate(rerender, "/history"),
+      ["/recordings/detail?id=r1"],
+    ],
+  ])("the ended overlay goes when %s", async (_name, leave, pushed) => {
+    const { rerender } = await openMeeting();
+    act(() => view.callbacks?.onComplete("r1"));
+    expect(screen.getByRole("status")).toBeInTheDocument();
+    leave(rerender);
+    expect(screen.queryByRole("status")).toBeNull();
+    expect(page.push.mock.calls.map(([href]) => href)).toEqual(pushed);
+  });
+
   it("takes no state report after completion", async () => {
     await openMeeting();
     act(() => view.callbacks?.onComplete(""));
