@@ -9,11 +9,28 @@ import { MeetingView } from "./MeetingView";
 const load = vi.hoisted(() => vi.fn<(id: string) => Promise<MeetingDetail>>());
 vi.mock("../review/meetingLoad", () => ({ loadMeetingDetail: load }));
 vi.mock("@/shell/session/AuthProvider", () => ({ useAuth: () => ({ user: { id: "u1" } }) }));
-vi.mock("./MeetingSession", () => ({
-  MeetingSession: ({ detail }: { detail: MeetingDetail }) => (
-    <p>{`session of ${detail.recording.name}`}</p>
-  ),
-}));
+const session = vi.hoisted(() => ({ operates: true }));
+vi.mock("./MeetingSession", async () => {
+  const { useEffect } = await import("react");
+  return {
+    MeetingSession: ({
+      detail,
+      onStateChange,
+    }: {
+      detail: MeetingDetail;
+      onStateChange(summary: unknown): void;
+    }) => {
+      useEffect(() => {
+        onStateChange({
+          recordingId: detail.recording.id,
+          state: "idle",
+          isOperator: session.operates,
+        });
+      }, [detail, onStateChange]);
+      return <p>{`session of ${detail.recording.name}`}</p>;
+    },
+  };
+});
 
 /** A refusal as the HTTP client hands it over: the reply's body under `response.data`. */
 const refusal = (status: number, data: unknown) => ({
@@ -40,6 +57,7 @@ async function show(language = "en") {
 }
 
 beforeEach(() => {
+  session.operates = true;
   load.mockReset();
   sessionStorage.clear();
   callbacks = {
@@ -83,5 +101,18 @@ describe("the hosted meeting view", () => {
     fireEvent.click(screen.getByRole("button", { name: "Go back" }));
     expect(callbacks.onLeave).toHaveBeenCalledOnce();
     expect(callbacks.onMinimize).not.toHaveBeenCalled();
+  });
+
+  // Proves only an attendee's view offers the workspace a leave, which closes nothing of its own.
+  it.each<[string, boolean, number]>([
+    ["operator", true, 0],
+    ["attendee", false, 1],
+  ])("registers a leave for an %s: %i", async (_name, operates, registered) => {
+    session.operates = operates;
+    load.mockResolvedValue(detail);
+    await show();
+    const registrations = vi.mocked(callbacks.onRegisterLeave).mock.calls;
+    expect(registrations).toHaveLength(registered);
+    if (registered) await expect(registrations[0]?.[1]()).resolves.toBeUndefined();
   });
 });

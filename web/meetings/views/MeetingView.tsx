@@ -33,14 +33,21 @@ export function MeetingView({ recordingId, initialAudioStream, callbacks }: Meet
   );
   const blocked = detail === null && failed && failureCode === blockedParticipantCode;
   const [running, setRunning] = useState(false);
-  const { onStateChange } = callbacks;
+  const [attending, setAttending] = useState(false);
+  const { onStateChange, onRegisterLeave } = callbacks;
   const reportState = useCallback(
     (summary: ActiveMeeting) => {
       setRunning(runningStates.has(summary.state));
+      setAttending(summary.isOperator === false);
       onStateChange(summary);
     },
     [onStateChange],
   );
+  // An attendee's view runs no session of its own: closing the workspace unmounts it, which is
+  // all that leaving takes.
+  useEffect(() => {
+    if (attending) return onRegisterLeave(recordingId, () => Promise.resolve());
+  }, [attending, recordingId, onRegisterLeave]);
 
   useEffect(() => {
     if (blocked) markBlocked(recordingId);
