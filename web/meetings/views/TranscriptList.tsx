@@ -39,8 +39,8 @@ export function TranscriptItem({
   );
 }
 
-/** The classes of the transcript's ordered list. */
-export const transcriptListClass = "flex flex-col gap-3";
+/** The classes of the transcript's ordered list: block layout, so rows added at its end lay out alone. */
+export const transcriptListClass = "space-y-3";
 
 /** The rows in the order given; a partial row reads as being spoken. */
 export function TranscriptList({
