@@ -39,7 +39,7 @@ export function TranscriptItem({
   );
 }
 
-/** The classes of the transcript's ordered list: block layout, so rows added at its end lay out alone. */
+/** The transcript list's classes: block layout, so rows added at its end lay out alone. */
 export const transcriptListClass = "space-y-3";
 
 /** The rows in the order given; a partial row reads as being spoken. */
