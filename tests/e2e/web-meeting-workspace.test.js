@@ -149,6 +149,7 @@ test("a reload away from a live meeting offers to continue it, and continuing re
     await openStartingMeeting(page, server.origin, meeting.id);
     await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
     await page.getByRole("button", { name: "Minimize" }).click();
+    await page.waitForURL(`${server.origin}/projects/detail?id=${meeting.project_id}&tab=meetings`);
     await page.getByRole("button", { name: "Mở lại cuộc họp" }).waitFor();
 
     await page.reload();
