@@ -69,6 +69,15 @@ describe("request headers", () => {
     expect(request?.withCredentials).toBe(true);
   });
 
+  // Under the client's JSON default axios would flatten a form into a JSON text.
+  it("sends a form as a form", async () => {
+    const requests = installFakeBackend(() => ({ status: 200, data: {} }));
+    const form = new FormData();
+    form.append("file", new Blob(["x"]), "x.png");
+    await apiClient.post("/api/v1/projects/p1/avatar", form);
+    expect(requests[0]?.body).toBe(form);
+  });
+
   // Proves a signed-out request carries no Authorization, even after an earlier refresh.
   it("sends no Authorization without a stored token", async () => {
     apiClient.defaults.headers.common.Authorization = "Bearer stale";

@@ -74,6 +74,9 @@ function addIdentityHeaders(config: InternalAxiosRequestConfig): InternalAxiosRe
   // Deleting first places the five headers after any others, in the order above.
   for (const [name] of values) headers.delete(name);
   for (const [name, value] of values) if (value) headers.set(name, value);
+  // Under the JSON default a form would leave flattened into JSON; without it the browser sends
+  // the form as multipart with its boundary.
+  if (config.data instanceof FormData) headers.delete("Content-Type");
   config.headers = headers;
   return config;
 }

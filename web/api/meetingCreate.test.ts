@@ -88,7 +88,6 @@ describe("creation calls", () => {
     expect(JSON.parse(sent[0]!.data as string)).toEqual(fields);
   });
 
-  // The client's JSON default would otherwise flatten the form into a JSON text.
   it("sends a meeting with documents as multipart", async () => {
     await createMeetingWithDocuments(fields, { ...noDocuments, projectDocumentIds: ["d1"] });
     expect(sent[0]!.url).toBe("/api/v1/recordings/with-documents");

@@ -87,11 +87,9 @@ export async function createMeetingWithDocuments(
   fields: MeetingCreateFields,
   documents: MeetingDocuments,
 ): Promise<Meeting> {
-  // The client's JSON default would turn the form into JSON; the browser sets the boundary.
   const reply = await rest.post<Meeting>(
     "/api/v1/recordings/with-documents",
     meetingCreationForm(fields, documents),
-    { headers: { "Content-Type": "multipart/form-data" } },
   );
   return reply.data;
 }

@@ -34,6 +34,7 @@ function recordOf(config: InternalAxiosRequestConfig): RecordedRequest {
   const url = new URL(config.url ?? "", `${config.baseURL ?? "https://unused.invalid"}/`);
   let body: unknown = undefined;
   if (typeof config.data === "string" && config.data !== "") body = JSON.parse(config.data);
+  else if (config.data instanceof FormData) body = config.data;
   return {
     method: (config.method ?? "get").toUpperCase(),
     path: url.pathname,
