@@ -6,6 +6,7 @@ import { changeShare, disableShare, enableShare, fetchTranscriptText } from "@/a
 import { deleteMeeting, fetchMoveTargets, moveMeeting, renameMeeting } from "@/api/recordings";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { DELETED_NOTICE_MS, MeetingMenu, type MeetingMenuProps } from "./MeetingMenu";
+import { refusal } from "@/api/testing/refusal";
 
 // The backend is faked at the API modules; the dialogs, the QR library and the download are real.
 vi.mock("@/api/meetingShare", () => ({
@@ -24,10 +25,7 @@ vi.mock("@/api/meetingDocuments", () => ({ fetchMeetingDocuments: vi.fn() }));
 const router = vi.hoisted(() => ({ push: vi.fn() }));
 vi.mock("next/navigation", () => ({ useRouter: () => router }));
 
-const failure = (detail?: string) => ({
-  isAxiosError: true,
-  response: { status: 400, data: detail === undefined ? {} : { detail } },
-});
+const failure = (detail?: string) => refusal(400, detail === undefined ? {} : { detail });
 
 const meeting = (fields: Partial<Meeting> = {}): Meeting => ({
   id: "m1",

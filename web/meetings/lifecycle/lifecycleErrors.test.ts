@@ -1,11 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { recordingTexts } from "../recording/texts";
 import { lifecycleErrorText } from "./lifecycleErrors";
+import { refusal } from "@/api/testing/refusal";
 
-/** A refusal as the API client reports it. */
-function refused(detail: unknown) {
-  return { isAxiosError: true, response: { status: 409, data: { detail } } };
-}
+const refused = (detail: unknown) => refusal(409, { detail });
 
 describe("lifecycle error text", () => {
   // Proves the server's text wins, with the speech provider named as the recording server; a

@@ -1,6 +1,6 @@
-import { AxiosError, type AxiosResponse, type InternalAxiosRequestConfig } from "axios";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { loadMeetingDetail } from "./meetingLoad";
+import { refusal } from "@/api/testing/refusal";
 
 // The backend, by path: each GET answers from `replies` (an Error is thrown) and is recorded.
 const backend = vi.hoisted(() => ({
@@ -18,10 +18,8 @@ vi.mock("@/api/rest", () => ({
   },
 }));
 
-function replyError(status: number, detail: unknown): AxiosError {
-  const config = { headers: {} } as InternalAxiosRequestConfig;
-  const response = { status, data: { detail }, config, headers: {}, statusText: "" };
-  return new AxiosError("failed", "ERR_BAD_RESPONSE", config, null, response as AxiosResponse);
+function replyError(status: number, detail: unknown): Error {
+  return refusal(status, { detail });
 }
 
 const done = { id: "r1", status: "done" };
@@ -123,7 +121,7 @@ describe("loading the meeting page", () => {
     ["a piece fails", { "/detail": replyError(500, "boom"), "/notes": replyError(404, "gone") }, 8],
   ])("rejects when %s", async (_name, replies, calls) => {
     Object.assign(backend.replies, replies);
-    await expect(loadMeetingDetail("r1", null)).rejects.toBeInstanceOf(AxiosError);
+    await expect(loadMeetingDetail("r1", null)).rejects.toThrow(/status (403|500|404)/);
     expect(backend.gets).toHaveLength(calls);
   });
 });

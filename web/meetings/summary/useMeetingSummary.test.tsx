@@ -9,6 +9,7 @@ import {
   type MeetingSummaryOptions,
   type SummaryClock,
 } from "./useMeetingSummary";
+import { refusal } from "@/api/testing/refusal";
 
 vi.mock("@/api/meetingSummary", () => ({ generateSummary: vi.fn(), setAutoSummary: vi.fn() }));
 const generate = vi.mocked(generateSummary);
@@ -167,11 +168,7 @@ describe("automatic summary", () => {
 describe("automatic summary switch", () => {
   it.each<[string, unknown, string]>([
     ["with the fixed text", new Error("offline"), "Could not update automatic summary settings."],
-    [
-      "with the server's detail",
-      { isAxiosError: true, response: { status: 400, data: { detail: "Not yours" } } },
-      "Not yours",
-    ],
+    ["with the server's detail", refusal(400, { detail: "Not yours" }), "Not yours"],
   ])("goes back when saving fails, %s", async (_name, failure, message) => {
     switchAuto.mockRejectedValueOnce(failure);
     const { result } = renderSummary({ live: false });
@@ -214,10 +211,7 @@ describe("requests of the user and of the ended meeting", () => {
   });
 
   it("sends a request with options at any time and shows the server's detail on failure", async () => {
-    generate.mockRejectedValueOnce({
-      isAxiosError: true,
-      response: { status: 429, data: { detail: "Summary quota reached" } },
-    });
+    generate.mockRejectedValueOnce(refusal(429, { detail: "Summary quota reached" }));
     const { result } = renderSummary({
       live: false,
       meeting: meeting({ summary_language: "ja-JP" }),

@@ -4,6 +4,7 @@ import type { MeetingDetail } from "@/api/meetingDetail";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import type { WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
 import { MeetingView } from "./MeetingView";
+import { refusal } from "@/api/testing/refusal";
 
 // The load is answered by the test; the loaded session is a stand-in that reports a state.
 const load = vi.hoisted(() => vi.fn<(id: string) => Promise<MeetingDetail>>());
@@ -30,12 +31,6 @@ vi.mock("./MeetingSession", async () => {
       return <p>{`session of ${detail.recording.name}`}</p>;
     },
   };
-});
-
-/** A refusal as the HTTP client hands it over: the reply's body under `response.data`. */
-const refusal = (status: number, data: unknown) => ({
-  isAxiosError: true,
-  response: { status, data },
 });
 
 const detail = {
