@@ -21,10 +21,9 @@ function cached(name) {
 
 process.env.TAVREL_DEVSERVE = `${build}/bin/tavrel-devserve`;
 process.env.TAVREL_SERVICE = `${build}/bin/tavrel-service`;
-const { launchBrowser } = await import("../tests/e2e/lib/browser.js");
-const { startDevserve } = await import("../tests/e2e/lib/devserve.js");
-const { routeToService, startService } = await import("../tests/e2e/lib/service.js");
-const { endMeeting, fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting, signIn } =
+process.env.TAVREL_API_ORIGIN = cached("apiOrigin");
+const { signInPage, startServiceHarness } = await import("../tests/e2e/lib/harness.js");
+const { endMeeting, fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting } =
   await import("../tests/e2e/lib/meeting.js");
 const { jsonFrames, routeStreamToService } = await import("../tests/e2e/lib/stream.js");
 
