@@ -4,7 +4,7 @@
 // move, delete (not while live) and the share link.
 import { MoreHorizontal } from "lucide-react";
 import { useRouter } from "next/navigation";
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useState } from "react";
 import { errorDetailText } from "@/api/errors";
 import type { Meeting } from "@/api/meetingDetail";
 import { fetchTranscriptText, type ShareState } from "@/api/meetingShare";
@@ -20,6 +20,7 @@ import { saveTextFile, transcriptFileName } from "./exportFile";
 import { MoveWarnings } from "./MoveWarnings";
 import { ShareDialog } from "./ShareDialog";
 import { actionTexts } from "./texts";
+import { useMenuDismissal } from "@/ui/useMenuDismissal";
 
 /** How long "Meeting deleted." shows before the page leaves. */
 export const DELETED_NOTICE_MS = 900;
@@ -54,6 +55,7 @@ export function MeetingMenu({ meeting, live, canManage, onChanged }: MeetingMenu
   const texts = useTexts(actionTexts);
   const router = useRouter();
   const [open, setOpen] = useState(false);
+  const closeMenu = useCallback(() => setOpen(false), []);
   const [dialog, setDialog] = useState<Dialog | null>(null);
   const [notice, setNotice] = useState<{ tone: "error" | "success"; text: string } | null>(null);
   const [share, setShare] = useState<ShareState>({
@@ -61,22 +63,8 @@ export function MeetingMenu({ meeting, live, canManage, onChanged }: MeetingMenu
     share_token: meeting.share_token ?? null,
     share_auto_accept: meeting.share_auto_accept === true,
   });
-  const root = useRef<HTMLDivElement>(null);
+  const root = useMenuDismissal(open, closeMenu);
   const meetingsTab = projectHref(meeting.project_id, { tab: "meetings" });
-
-  useEffect(() => {
-    if (!open) return;
-    const closeOutside = (event: MouseEvent) => {
-      if (!root.current?.contains(event.target as Node)) setOpen(false);
-    };
-    const closeOnEscape = (event: KeyboardEvent) => event.key === "Escape" && setOpen(false);
-    document.addEventListener("mousedown", closeOutside);
-    document.addEventListener("keydown", closeOnEscape);
-    return () => {
-      document.removeEventListener("mousedown", closeOutside);
-      document.removeEventListener("keydown", closeOnEscape);
-    };
-  }, [open]);
 
   const choose = (next: Dialog) => {
     setOpen(false);

@@ -4,7 +4,7 @@
 // change it, rename, move and delete it.
 import { MoreHorizontal } from "lucide-react";
 import Link from "next/link";
-import { useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { errorDetailText } from "@/api/errors";
 import {
   deleteMeeting,
@@ -19,6 +19,7 @@ import { ConfirmDialog } from "@/ui/ConfirmDialog";
 import { MoveDialog } from "@/ui/MoveDialog";
 import { RenameDialog } from "@/ui/RenameDialog";
 import type { WorkspaceTexts } from "./texts";
+import { useMenuDismissal } from "@/ui/useMenuDismissal";
 
 /** Properties of a meeting's menu. */
 export type MeetingRowMenuProps = {
@@ -66,23 +67,10 @@ function MenuAction({
 export function MeetingRowMenu(props: MeetingRowMenuProps) {
   const { meeting, name, texts } = props;
   const [open, setOpen] = useState(false);
+  const closeMenu = useCallback(() => setOpen(false), []);
   const [dialog, setDialog] = useState<"rename" | "move" | "delete" | null>(null);
   const [copyNotice, setCopyNotice] = useState("");
-  const root = useRef<HTMLDivElement>(null);
-
-  useEffect(() => {
-    if (!open) return;
-    const closeOutside = (event: MouseEvent) => {
-      if (!root.current?.contains(event.target as Node)) setOpen(false);
-    };
-    const closeOnEscape = (event: KeyboardEvent) => event.key === "Escape" && setOpen(false);
-    document.addEventListener("mousedown", closeOutside);
-    document.addEventListener("keydown", closeOnEscape);
-    return () => {
-      document.removeEventListener("mousedown", closeOutside);
-      document.removeEventListener("keydown", closeOnEscape);
-    };
-  }, [open]);
+  const root = useMenuDismissal(open, closeMenu);
 
   useEffect(() => {
     if (copyNotice === "") return;
