@@ -3,25 +3,15 @@
 // frame that carries the utterance's end (the final's `end` on the meeting clock, 60 ms a frame)
 // leaves the page, and stops when the page first shows the final row.
 // Run: node --experimental-websocket bench/meeting_latency.mjs BUILD   (e.g. build)
-import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
+import { useBuild } from "./build_under_test.mjs";
 
 const build = resolve(process.argv[2] ?? "build");
 const RUNS = 5;
 const GOAL_MS = 1500;
 const FRAME_SECONDS = 0.06;
 
-function cached(name) {
-  const line = readFileSync(`${build}/CMakeCache.txt`, "utf8").match(
-    new RegExp(`^${name}:\\w+=(.*)$`, "m"),
-  );
-  if (!line) throw new Error(`${name} is not in ${build}/CMakeCache.txt`);
-  return line[1];
-}
-
-process.env.TAVREL_DEVSERVE = `${build}/bin/tavrel-devserve`;
-process.env.TAVREL_SERVICE = `${build}/bin/tavrel-service`;
-process.env.TAVREL_API_ORIGIN = cached("apiOrigin");
+const cached = useBuild(build);
 const { signInPage, startServiceHarness } = await import("../tests/e2e/lib/harness.js");
 const { endMeeting, fakeMicrophoneArgs, newLiveMeeting, openStartingMeeting } =
   await import("../tests/e2e/lib/meeting.js");

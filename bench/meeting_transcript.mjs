@@ -3,25 +3,15 @@
 // times while the reader scrolls steadily through the whole transcript as its pages load
 // (requestAnimationFrame intervals: p50, p95, worst, and the frames dropped against 60 Hz).
 // Run: node bench/meeting_transcript.mjs BUILD   (e.g. build; needs tests/e2e/node_modules)
-import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
+import { useBuild } from "./build_under_test.mjs";
 
 const build = resolve(process.argv[2] ?? "build");
 const SEGMENTS = 5_000;
 const FRAME_MS = 1000 / 60;
 const SCROLL_PX_PER_FRAME = 300;
 
-function cached(name) {
-  const line = readFileSync(`${build}/CMakeCache.txt`, "utf8").match(
-    new RegExp(`^${name}:\\w+=(.*)$`, "m"),
-  );
-  if (!line) throw new Error(`${name} is not in ${build}/CMakeCache.txt`);
-  return line[1];
-}
-
-process.env.TAVREL_DEVSERVE = `${build}/bin/tavrel-devserve`;
-process.env.TAVREL_SERVICE = `${build}/bin/tavrel-service`;
-process.env.TAVREL_API_ORIGIN = cached("apiOrigin");
+useBuild(build);
 const { signInPage, startServiceHarness } = await import("../tests/e2e/lib/harness.js");
 const { finishedMeeting } = await import("../tests/e2e/lib/transcript.js");
 
