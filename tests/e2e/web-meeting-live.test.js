@@ -33,9 +33,9 @@ before(async () => {
 
 after(() => harness?.stop());
 
-/** Resolves once `check` holds, checking every 100 ms for at most 20 s. */
-async function waitFor(check, what) {
-  const deadline = Date.now() + 20_000;
+/** Resolves once `check` holds, checking every 100 ms for at most `seconds`. */
+async function waitFor(check, what, seconds = 20) {
+  const deadline = Date.now() + seconds * 1000;
   while (!check()) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 100));
@@ -168,8 +168,13 @@ test("a service killed and started again mid-meeting loses no final", async () =
     await service.restart();
     const owned = () =>
       sockets.slice(before).filter((socket) => socket.url.includes("/api/v1/ws/live/"));
-    await waitFor(() => owned().length === 2 && owned()[1].sent.length > 5, "a reconnect");
-    assert.equal(new URL(owned()[1].url).searchParams.get("resume_recording_id"), meeting.id);
+    // Attempts made while the service is still starting fail; the one that streams counts.
+    const resumed = () =>
+      owned()
+        .slice(1)
+        .find((socket) => socket.sent.length > 5);
+    await waitFor(() => resumed() !== undefined, "a reconnect", 45);
+    assert.equal(new URL(resumed().url).searchParams.get("resume_recording_id"), meeting.id);
     await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor();
 
     await endMeeting(page);
