@@ -31,6 +31,11 @@ vi.mock("@/shell/session/AuthProvider", () => ({
 vi.mock("@/api/activeMeeting", () => ({
   fetchCurrentMeeting: () => Promise.resolve(page.running),
 }));
+vi.mock("./LazyWorkspaceNotices", async () => ({
+  LazyMeetingCard: (await import("./MeetingCard")).MeetingCard,
+  LazyMeetingEndedOverlay: (await import("./MeetingEndedOverlay")).MeetingEndedOverlay,
+  LazyReconnectNotice: (await import("./ReconnectNotice")).ReconnectNotice,
+}));
 vi.mock("../views/LazyMeetingView", async () => {
   const { useEffect, useState } = await import("react");
   return {

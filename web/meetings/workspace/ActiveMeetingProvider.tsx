@@ -7,10 +7,12 @@ import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { createContext, Suspense, useContext, useEffect, useState, type ReactNode } from "react";
 import { useAuthContext } from "@/shell/session/AuthProvider";
 import { cardPosition, showsCard } from "./cardRules";
-import { MeetingCard } from "./MeetingCard";
-import { MeetingEndedOverlay } from "./MeetingEndedOverlay";
+import {
+  LazyMeetingCard,
+  LazyMeetingEndedOverlay,
+  LazyReconnectNotice,
+} from "./LazyWorkspaceNotices";
 import { MeetingLayer } from "./MeetingLayer";
-import { ReconnectNotice } from "./ReconnectNotice";
 import { currentLocation, useMeetingWorkspace } from "./useMeetingWorkspace";
 import { useReconnectNotice } from "./useReconnectNotice";
 import { useWindowWidth } from "./useWindowWidth";
@@ -71,7 +73,7 @@ export function ActiveMeetingProvider({ children }: { children: ReactNode }) {
         />
       ) : null}
       {meeting !== null && showsCard(record, meeting, dismissed, width) ? (
-        <MeetingCard
+        <LazyMeetingCard
           meeting={meeting}
           position={position}
           leaving={value.isLeavingMeeting}
@@ -84,7 +86,7 @@ export function ActiveMeetingProvider({ children }: { children: ReactNode }) {
         />
       ) : null}
       {ended !== null ? (
-        <MeetingEndedOverlay
+        <LazyMeetingEndedOverlay
           onBack={() => {
             workspace.clearEnded();
             router.push(meetingsTabHref(ended.projectId));
@@ -92,7 +94,11 @@ export function ActiveMeetingProvider({ children }: { children: ReactNode }) {
         />
       ) : null}
       {notice !== null && record === null && !dismissed ? (
-        <ReconnectNotice meeting={notice} position={position} onDismiss={workspace.dismissCard} />
+        <LazyReconnectNotice
+          meeting={notice}
+          position={position}
+          onDismiss={workspace.dismissCard}
+        />
       ) : null}
     </ActiveMeetingContext.Provider>
   );
