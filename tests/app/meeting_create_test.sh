@@ -42,12 +42,8 @@ meeting=$(at GET /url | sed -n 's/.*detail?id=\([0-9a-f]*\).*/\1/p')
 
 final_rows() { run_script 'return [...document.querySelectorAll(\"li[data-final=true]\")].map((row) => row.innerText).join(\" | \")'; }
 heard() { final_rows | grep -qi 'report'; }
-# The tone of the desktop's microphone gives way to the speech. Known gap: when the recording
-# takes over the microphone the form opened, speech in its first second or two after "In meeting"
-# comes through cut (without this pause the service heard "and early part of florida on friday");
-# a recording that opens the microphone itself (meeting_live_test.sh) hears it whole.
+# The tone of the desktop's microphone gives way to the speech.
 pactl unload-module module-sine
-sleep 2
 paplay --device=speaker "$speech"
 check "the transcript shows the spoken words" eventually heard
 echo "     heard: $(final_rows | sed -n 's/.*"value":"\(.*\)".*/\1/p')"

@@ -17,6 +17,13 @@ const page = vi.hoisted(() => ({
   opens: true,
   open: vi.fn(),
   push: vi.fn<(href: string) => void>(),
+  desktop: false,
+}));
+vi.mock("@/lib/config", async (original) => ({
+  ...(await original<typeof import("@/lib/config")>()),
+  get isDesktopApp() {
+    return page.desktop;
+  },
 }));
 vi.mock("../workspace/ActiveMeetingProvider", () => ({
   useActiveMeeting: () => ({
@@ -41,6 +48,7 @@ beforeEach(() => {
   localStorage.clear();
   page.active = null;
   page.opens = true;
+  page.desktop = false;
   page.open.mockReset();
   page.push.mockReset();
   reply = { status: 201, data: created };
@@ -217,6 +225,19 @@ describe("create meeting form", () => {
     else expect(stream!.getAudioTracks()[0]!.readyState).toBe("ended");
     fireEvent.click(within(dialog()).getAllByRole("button", { name: "Close" }).at(-1)!);
     expect(onClose).toHaveBeenCalled();
+  });
+
+  // The desktop web view cuts up a stream left unread until the meeting page reads it.
+  it("leaves the microphone to the meeting page in the desktop app", async () => {
+    page.desktop = true;
+    await openForm();
+    await reachAudioStep();
+    await pressEnter();
+    const options = page.open.mock.calls[0]![0] as {
+      initialSetup: { initialAudioStream: FakeStream | null };
+    };
+    expect(options.initialSetup.initialAudioStream).toBeNull();
+    expect(page.push).toHaveBeenCalledWith("/recordings/detail?id=r1");
   });
 
   it("names the user's live meeting that the server says is open", async () => {

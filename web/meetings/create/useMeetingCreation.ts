@@ -1,13 +1,15 @@
 "use client";
 
 // Sending the creation form: refuse what must not be sent, create the meeting, remember the
-// user's choices, and open the new meeting in the workspace with the microphone already open.
+// user's choices, and open the new meeting in the workspace, with the microphone already open
+// where the page must ask for it while the user acts.
 import { useRouter } from "next/navigation";
 import { useState } from "react";
 import { createMeeting, createMeetingWithDocuments, hasDocuments } from "@/api/meetingCreate";
 import type { ActiveMeeting } from "@/api/meetingLifecycle";
 import { describeClient } from "@/api/recordingSession";
 import { useTexts } from "@/i18n/LanguageProvider";
+import { isDesktopApp } from "@/lib/config";
 import { recordingHref } from "@/lib/routes";
 import { openMicrophone } from "../audio/microphone";
 import { stopStream } from "../audio/tracks";
@@ -35,8 +37,13 @@ export type CreationProblem =
   /** The meeting exists but the workspace did not open it; the form only closes now. */
   | { kind: "created"; text: string };
 
-/** The microphone for the meeting, opened while the user still looks at the form. */
+/**
+ * The microphone for the meeting, opened while the user still looks at the form so that a browser
+ * that wants a user gesture grants it. The desktop app grants it without one, and its web view cuts
+ * up a stream left unread until the meeting page reads it, so there the meeting page opens its own.
+ */
 async function openFormMicrophone(deviceId: string): Promise<MediaStream | null> {
+  if (isDesktopApp) return null;
   try {
     return await openMicrophone({ deviceId: deviceId || undefined });
   } catch {
