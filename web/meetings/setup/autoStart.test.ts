@@ -58,6 +58,14 @@ describe("decideAutoStart", () => {
     expect(decideAutoStart(meeting(fields), context)).toBe(decision);
   });
 
+  it.each([
+    ["a new meeting set to start", {}],
+    ["a live meeting of another tab", { status: "uploading", live_owner_active: true }],
+  ])("leaves %s alone when the page only watches it", (_name, fields) => {
+    saveSetup(true);
+    expect(decideAutoStart(meeting(fields), { ...context, observe: true })).toBe("none");
+  });
+
   it("resumes when this tab holds the live session the server names", () => {
     sessionStorage.setItem("tavrel.liveSession.r1", "s-mine");
     const live = meeting({

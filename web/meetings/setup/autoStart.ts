@@ -33,6 +33,8 @@ export type AutoStartContext = {
   startedByPage: boolean;
   /** A session of this page is live already. */
   sessionLive: boolean;
+  /** The page only watches the meeting, even when the user runs it. */
+  observe?: boolean;
   now?: number;
 };
 
@@ -41,7 +43,7 @@ export function decideAutoStart(
   meeting: AutoStartMeeting,
   context: AutoStartContext,
 ): AutoStartDecision {
-  if (meetingOperatorId(meeting) !== context.userId) return "none";
+  if (meetingOperatorId(meeting) !== context.userId || context.observe) return "none";
   if (meeting.status === "done" || meeting.status === "error") return "none";
   if (meeting.audio_source_mode === "file_upload") return "none";
   if (context.sessionLive || context.startedByPage) return "none";

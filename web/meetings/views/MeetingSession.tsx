@@ -60,6 +60,7 @@ export function MeetingSession({
   userId,
   reload,
   initialAudioStream,
+  observe = false,
   onStateChange,
   onComplete,
 }: {
@@ -68,6 +69,8 @@ export function MeetingSession({
   reload(): void;
   /** The microphone the creation form opened for this meeting. */
   initialAudioStream?: MediaStream | null;
+  /** The page watches the meeting without taking it over, even when the user runs it. */
+  observe?: boolean;
 } & Partial<Pick<WorkspaceViewCallbacks, "onStateChange" | "onComplete">>) {
   const texts = useTexts(meetingTexts);
   const errorTexts = useTexts(recordingTexts);
@@ -156,11 +159,16 @@ export function MeetingSession({
   useEffect(() => {
     if (decided.current) return;
     decided.current = true;
-    const decision = decideAutoStart(meeting, { userId, startedByPage: false, sessionLive: live });
+    const decision = decideAutoStart(meeting, {
+      userId,
+      startedByPage: false,
+      sessionLive: live,
+      observe,
+    });
     if (decision === "start") void start(false, true);
     if (decision === "resume") void start(true, false);
     if (decision === "offerTakeover") setTakeoverOffered(true);
-  }, [meeting, userId, live, start]);
+  }, [meeting, userId, live, observe, start]);
 
   // Another tab holds the meeting: offer to move it here. An older holder cannot hand it over.
   useEffect(() => {
@@ -201,7 +209,8 @@ export function MeetingSession({
     ownerTranscriptRows({ finals: recorder.segments, partials: recorder.partialSegments }),
     live || meeting.status === "uploading",
   );
-  const operates = meetingOperatorId(meeting) === userId;
+  // Watching a meeting one runs shows it as anyone else sees it, without its controls.
+  const operates = meetingOperatorId(meeting) === userId && !observe;
   const manages = operates || meeting.created_by === userId;
   const summary = useMeetingSummary({
     meeting,

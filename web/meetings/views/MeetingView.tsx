@@ -20,11 +20,18 @@ export type MeetingViewProps = {
   recordingId: string;
   /** The microphone the creation form opened for this meeting. */
   initialAudioStream: MediaStream | null;
+  /** Watch the meeting without taking it over (the address's "observe"). */
+  observe?: boolean;
   callbacks: WorkspaceViewCallbacks;
 };
 
 /** The meeting `recordingId`. */
-export function MeetingView({ recordingId, initialAudioStream, callbacks }: MeetingViewProps) {
+export function MeetingView({
+  recordingId,
+  initialAudioStream,
+  observe = false,
+  callbacks,
+}: MeetingViewProps) {
   const { user } = useAuth({ requireAuth: true });
   const texts = useTexts(workspaceTexts).view;
   const { detail, failed, failureDetail, failureCode, reload } = useMeetingDetail(
@@ -92,6 +99,7 @@ export function MeetingView({ recordingId, initialAudioStream, callbacks }: Meet
         userId={user.id}
         reload={reload}
         initialAudioStream={initialAudioStream}
+        observe={observe}
         onStateChange={reportState}
         onComplete={callbacks.onComplete}
       />

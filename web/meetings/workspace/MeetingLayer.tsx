@@ -24,6 +24,7 @@ export function MeetingLayer({
       <LazyMeetingView
         recordingId={recordingId}
         initialAudioStream={record.initialSetup?.initialAudioStream ?? null}
+        observe={record.observe === true}
         callbacks={callbacks}
       />
     </div>
