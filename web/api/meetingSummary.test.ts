@@ -5,24 +5,11 @@ import {
   mailSummary,
   setAutoSummary,
 } from "./meetingSummary";
+import { resetSent, sent } from "./testing/restRecorder";
 
-// The HTTP client is replaced by a recorder: these tests fix what each call sends and how the
-// answer is read.
-const sent = vi.hoisted(() => ({ calls: [] as unknown[][], reply: undefined as unknown }));
-vi.mock("./rest", () => {
-  const record =
-    (method: string) =>
-    (...args: unknown[]) => {
-      sent.calls.push([method, ...args]);
-      return Promise.resolve({ data: sent.reply });
-    };
-  return { rest: { get: record("get"), post: record("post"), patch: record("patch") } };
-});
+vi.mock("./rest", async () => (await import("./testing/restRecorder")).recordingRest());
 
-beforeEach(() => {
-  sent.calls = [];
-  sent.reply = undefined;
-});
+beforeEach(resetSent);
 
 describe("summary generation request", () => {
   const path = "/api/v1/recordings/r%2F1/summary/generate";

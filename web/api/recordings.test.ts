@@ -7,31 +7,11 @@ import {
   moveMeeting,
   renameMeeting,
 } from "./recordings";
+import { resetSent, sent } from "./testing/restRecorder";
 
-// The HTTP client is replaced by a recorder: these tests fix what each call sends and how
-// the reply shapes the server may use are read.
-const sent = vi.hoisted(() => ({ calls: [] as unknown[][], reply: undefined as unknown }));
-vi.mock("./rest", () => {
-  const record =
-    (method: string) =>
-    (...args: unknown[]) => {
-      sent.calls.push([method, ...args]);
-      return Promise.resolve({ data: sent.reply });
-    };
-  return {
-    rest: {
-      get: record("get"),
-      post: record("post"),
-      patch: record("patch"),
-      delete: record("delete"),
-    },
-  };
-});
+vi.mock("./rest", async () => (await import("./testing/restRecorder")).recordingRest());
 
-beforeEach(() => {
-  sent.calls = [];
-  sent.reply = undefined;
-});
+beforeEach(resetSent);
 
 describe("meeting calls", () => {
   // Proves each call's method, path (ids percent-encoded), body and options.
