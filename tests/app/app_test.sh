@@ -60,8 +60,7 @@ done
 
 echo "# WebDriver drives the app's own window (automation on)"
 start_webdriver
-session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":["-media-check"]}}}}' |
-  sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
+start_app_session '["-media-check"]'
 urls=""
 for handle in $(webdriver GET "/session/$session/window/handles" | grep -o '"page-[A-Za-z0-9-]*"'); do
   webdriver POST "/session/$session/window" "{\"handle\":$handle}" >/dev/null

@@ -13,18 +13,11 @@ downloads=${TAVREL_TEST_DOWNLOADS:?run inside with-desktop.sh}
 opened=${TAVREL_TEST_OPENED:?run inside with-desktop.sh}
 
 start_webdriver
-session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":["-media-check"]}}}}' |
-  sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
-check "a WebDriver session drives the app" test -n "$session"
-at() { webdriver "$1" "/session/$session$2" "${3:-}"; }
-click() {
-  local id
-  id=$(at POST /element '{"using":"css selector","value":"'"$1"'"}' |
-    sed -n 's/.*"element-6066-11e4-a52e-4f735466cecf":"\([^"]*\)".*/\1/p')
-  at POST "/element/$id/click" '{}' >/dev/null
-}
-page_says() { at POST /execute/sync '{"script":"return String('"$1"')","args":[]}' | grep -q '"value":"true"'; }
-report_has() { page_says "document.getElementById('status').textContent.split('\\\"$1\\\"').length > ${2:-1}"; }
+check "a WebDriver session drives the app" start_app_session '["-media-check"]'
+click() { at POST "/element/$(element "$1")/click" '{}' >/dev/null; }
+# Whether the JavaScript EXPRESSION is true in the page.
+page_holds() { at POST /execute/sync '{"script":"return String('"$1"')","args":[]}' | grep -q '"value":"true"'; }
+report_has() { page_holds "document.getElementById('status').textContent.split('\\\"$1\\\"').length > ${2:-1}"; }
 
 at POST /url '{"url":"tavrel://app/desktop-media-check"}' >/dev/null
 check "the media check opens" eventually report_has ready
@@ -33,9 +26,9 @@ echo "# recording and playback"
 click '#mic'
 check "the microphone records in chunks" eventually report_has audio-chunk 3
 click '#stop'
-check "the recording loads for playback" eventually page_says "document.getElementById('playback').readyState >= 1"
+check "the recording loads for playback" eventually page_holds "document.getElementById('playback').readyState >= 1"
 at POST /execute/sync '{"script":"document.getElementById(\"playback\").play()","args":[]}' >/dev/null
-check "the recording plays" eventually page_says "document.getElementById('playback').currentTime > 0"
+check "the recording plays" eventually page_holds "document.getElementById('playback').currentTime > 0"
 
 echo "# the report in Downloads"
 click '#save'
@@ -52,6 +45,4 @@ check "a web link reaches the browser" eventually grep -qx 'https://example.com/
 check "a target=_blank link reaches the browser" eventually grep -qx 'https://example.com/blank' "$opened"
 check "the app stays on its page" eventually bash -c "curl -s http://127.0.0.1:$driver_port/session/$session/url | grep -q '\"tavrel://app/desktop-media-check\"'"
 
-webdriver DELETE "/session/$session" >/dev/null
-[ "$failures" -eq 0 ] || tail -20 "$work/webdriver.log"
-exit $((failures > 0))
+finish_app_test

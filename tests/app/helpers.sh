@@ -84,11 +84,24 @@ start_webdriver() {
 # One WebDriver call: METHOD PATH [JSON BODY]; prints the reply.
 webdriver() { curl -s -X "$1" "http://127.0.0.1:$driver_port$2" -H 'Content-Type: application/json' ${3:+-d "$3"}; }
 
-# A WebDriver session that starts the app at $app; its id goes to $session. Needs start_webdriver.
+# A WebDriver session that starts the app at $app with ARGS (a JSON list, empty by default); its
+# id goes to $session. Needs start_webdriver.
 start_app_session() {
-  session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":[]}}}}' |
+  session=$(webdriver POST /session '{"capabilities":{"alwaysMatch":{"webkitgtk:browserOptions":{"binary":"'"$app"'","args":'"${1:-[]}"'}}}}' |
     sed -n 's/.*"sessionId":"\([^"]*\)".*/\1/p')
   test -n "$session"
+}
+
+# Ends the WebDriver session and the script: prints the logs of the service (when one ran) and
+# of WebDriver when a check failed, and exits failing then.
+finish_app_test() {
+  webdriver DELETE "/session/$session" >/dev/null
+  if [ "$failures" -ne 0 ]; then
+    [ -f "$work/service.log" ] && { echo "--- service log"; cat "$work/service.log"; }
+    echo "--- webdriver log"
+    tail -20 "$work/webdriver.log"
+  fi
+  exit $((failures > 0))
 }
 
 # One call within the session: METHOD PATH [JSON BODY].
@@ -102,6 +115,15 @@ element() {
 
 # Runs JavaScript in the page (its double quotes escaped for JSON); prints the reply.
 run_script() { at POST /execute/sync '{"script":"'"$1"'","args":[]}'; }
+
+# Whether the page's text holds TEXT.
+page_says() { run_script 'return document.body.innerText' | grep -q "$1"; }
+
+# Clicks the first button whose text is TEXT, within the elements matching SCOPE (a CSS selector)
+# when one is given.
+click_button() {
+  run_script 'const button = [...document.querySelectorAll(\"'"${2:-}"' button\")].find((b) => b.innerText.trim() === \"'"$1"'\"); if (!button) return false; button.click(); return true' | grep -q true
+}
 
 url_is() { at GET /url | grep -q "\"tavrel://app$1"; }
 
@@ -128,4 +150,19 @@ start_local_service() {
     --api 127.0.0.1:8001 --stream 127.0.0.1:8002 --seed-user "$1" >"$work/service.log" 2>&1 &
   started+=($!)
   eventually grep -q '^stream listening on' "$work/service.log"
+}
+
+# One call to the local service's API as the user sign_in_service signed in: METHOD PATH [JSON].
+service_api() {
+  curl -s -X "$1" "http://127.0.0.1:8001$2" -H 'Content-Type: application/json' \
+    ${token:+-H "Authorization: Bearer $token"} ${3:+-d "$3"}
+}
+
+# The first value of the JSON text field NAME in standard input.
+json_field() { sed -n 's/.*"'"$1"'":"\([^"]*\)".*/\1/p' | head -n 1; }
+
+# Signs in to the local service's API: EMAIL PASSWORD; the access token goes to $token.
+sign_in_service() {
+  token=$(service_api POST /api/v1/auth/login '{"email":"'"$1"'","password":"'"$2"'"}' | json_field access_token)
+  test -n "$token"
 }

@@ -19,6 +19,4 @@ check "signing in opens the dashboard" sign_in_app owner@test.local owner-passwo
 check "the session is kept in the page" token_kept
 check "the page shows the user the service answered" eventually shows_user
 
-webdriver DELETE "/session/$session" >/dev/null
-[ "$failures" -eq 0 ] || { echo "--- service log"; cat "$work/service.log"; echo "--- webdriver log"; tail -20 "$work/webdriver.log"; }
-exit $((failures > 0))
+finish_app_test
