@@ -5,15 +5,18 @@ import { addMeetingNote, fetchMeetingNotes, type MeetingNote } from "@/api/meeti
 import { Button } from "@/ui/Button";
 import { sortNotes } from "../stream/viewerRules";
 import { formatClock } from "../stream/rowDisplay";
+import { mergeNotes } from "./liveViewerRules";
 import type { MeetingTexts } from "./texts";
 
 /**
  * `sendLive` carries a note over the live socket and answers whether it did; otherwise the note
- * is added over REST. `version` grows whenever the room reports a new note.
+ * is added over REST. `version` grows whenever the room reports a new note; `liveNotes`, those a
+ * followed meeting reported, join the list.
  */
 export function MeetingNotes({
   recordingId,
   initialNotes,
+  liveNotes = [],
   version,
   elapsedSeconds,
   sendLive,
@@ -21,6 +24,7 @@ export function MeetingNotes({
 }: {
   recordingId: string;
   initialNotes: MeetingNote[];
+  liveNotes?: MeetingNote[];
   version: number;
   elapsedSeconds: number | null;
   sendLive(content: string, elapsedSeconds: number): boolean;
@@ -65,7 +69,7 @@ export function MeetingNotes({
     void send();
   };
 
-  const sorted = sortNotes(notes) as MeetingNote[];
+  const sorted = sortNotes(mergeNotes(notes, liveNotes)) as MeetingNote[];
   return (
     <section aria-labelledby="meeting-notes" className="flex flex-col gap-3">
       <h2 id="meeting-notes" className="font-semibold">

@@ -31,6 +31,9 @@ export type MeetingTexts = {
   noNotes: string;
   startFailed: string;
   elapsed: string;
+  /** What a follower of the meeting is told about its host. */
+  hostPaused: string;
+  hostResumed: string;
   takeover: {
     title: string;
     body: string;
@@ -70,6 +73,8 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "No notes yet.",
     startFailed: "Could not start meeting.",
     elapsed: "Elapsed time",
+    hostPaused: "The host paused the meeting.",
+    hostResumed: "The host resumed the meeting.",
     takeover: {
       title: "The meeting is connected on another device",
       body: "This meeting is being recorded on another device or tab. Do you want to move the meeting to this device?",
@@ -106,6 +111,8 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "まだメモはありません。",
     startFailed: "会議を開始できませんでした。",
     elapsed: "経過時間",
+    hostPaused: "ホストが会議を一時停止しました。",
+    hostResumed: "ホストが会議を再開しました。",
     takeover: {
       title: "会議は別のデバイスで接続されています",
       body: "この会議は別のデバイスまたはタブで録音されています。会議をこのデバイスに移動しますか？",
@@ -142,6 +149,8 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "Chưa có ghi chú.",
     startFailed: "Không thể bắt đầu cuộc họp.",
     elapsed: "Thời gian đã trôi qua",
+    hostPaused: "Người chủ trì đã tạm dừng cuộc họp.",
+    hostResumed: "Người chủ trì đã tiếp tục cuộc họp.",
     takeover: {
       title: "Cuộc họp đang được kết nối trên thiết bị khác",
       body: "Cuộc họp này đang được ghi trên một thiết bị hoặc thẻ khác. Bạn có muốn chuyển cuộc họp sang thiết bị này không?",
