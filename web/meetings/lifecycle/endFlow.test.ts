@@ -31,6 +31,18 @@ describe("end path", () => {
   ])("session %s, meeting %j", (state, meeting, expected) => {
     expect(chooseEndPath(state, meeting)).toBe(expected);
   });
+
+  // Proves that an end the server did not confirm can be repeated by force, and only then.
+  it.each<[string, EndPathMeeting, EndPath]>([
+    ["finalizing", live, "forceEnd"],
+    ["done", live, "forceEnd"],
+    ["recording", live, "endDialog"],
+    ["finalizing", { status: "done" }, "none"],
+    ["done", { status: "error" }, "none"],
+    ["idle", live, "none"],
+  ])("after an unconfirmed end: session %s, meeting %j", (state, meeting, expected) => {
+    expect(chooseEndPath(state, meeting, true)).toBe(expected);
+  });
 });
 
 /** A session whose stop the test confirms (or not) through `signal`. */

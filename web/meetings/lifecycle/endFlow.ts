@@ -12,10 +12,21 @@ export type EndPath = "endDialog" | "forceEnd" | "endScheduled" | "none";
 /** The meeting fields the choice reads. */
 export type EndPathMeeting = { status: string; scheduled?: boolean | null };
 
-/** The way to end `meeting` while its session is in `sessionState`. */
-export function chooseEndPath(sessionState: string, meeting: EndPathMeeting): EndPath {
+/**
+ * The way to end `meeting` while its session is in `sessionState`. After an end the server did not
+ * confirm (`endUnconfirmed`), the stopped session can only be closed by force.
+ */
+export function chooseEndPath(
+  sessionState: string,
+  meeting: EndPathMeeting,
+  endUnconfirmed = false,
+): EndPath {
   if (sessionState === "recording" || sessionState === "paused") return "endDialog";
   if (sessionState === "connecting") return "forceEnd";
+  const stopped = sessionState === "finalizing" || sessionState === "done";
+  if (endUnconfirmed && stopped && meeting.status !== "done" && meeting.status !== "error") {
+    return "forceEnd";
+  }
   const notStarted = sessionState === "idle" || sessionState === "done";
   if (notStarted && meeting.scheduled === true && meeting.status === "pending") {
     return "endScheduled";

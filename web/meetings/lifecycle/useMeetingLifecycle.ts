@@ -74,6 +74,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
   const [dialog, setDialog] = useState<LifecycleDialog>(null);
   const [blockedBy, setBlockedBy] = useState<ActiveMeeting | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const [endUnconfirmed, setEndUnconfirmed] = useState(false);
 
   const resume = useCallback(
     async (takeover = false) => {
@@ -109,7 +110,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
     [meeting, userId, setup, saveAudioSettings, startSession, changeMeeting, texts, errorTexts],
   );
 
-  const path = chooseEndPath(recorder.state, meeting);
+  const path = chooseEndPath(recorder.state, meeting, endUnconfirmed);
   // Closing a scheduled meeting is for the one who runs it; a session's end is its own.
   const endPath = path === "endScheduled" && meetingOperatorId(meeting) !== userId ? "none" : path;
 
@@ -139,7 +140,10 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
           },
           waitForDone: () => done.signal.wait(),
         });
-        if (outcome === "unconfirmed") setError(texts.endNotConfirmed);
+        if (outcome === "unconfirmed") {
+          setEndUnconfirmed(true);
+          setError(texts.endNotConfirmed);
+        }
         return null;
       } catch (failure) {
         return lifecycleErrorText(failure, texts.endFailed, errorTexts);
