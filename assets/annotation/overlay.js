@@ -4,6 +4,7 @@
 import { DEFAULT_STYLE, TYPE, message, openChannel } from "./channel.js";
 import * as A from "./engine.js";
 import { paintScene, sizeCanvas } from "./renderer.js";
+import { FRAME_BUDGET_MS } from "./repaint-job.js";
 import { textEntryAction } from "./text-entry-keys.js";
 
 const canvas = document.getElementById("board");
@@ -19,6 +20,7 @@ let W = 1;
 let H = 1;
 let dpr = 1;
 let animating = false;
+let repaintQueued = false;
 
 function size() {
   W = window.innerWidth;
@@ -27,8 +29,10 @@ function size() {
   sizeCanvas(canvas, W, H, dpr);
 }
 
-function paint() {
-  paintScene(ctx, {
+// A repaint of every committed shape from scratch, as after a resize, moves on once a frame
+// within a budget; other paints show its progress and spend nothing on it.
+function paint(budget = 0) {
+  const complete = paintScene(ctx, {
     W,
     H,
     dpr,
@@ -38,7 +42,15 @@ function paint() {
     trail,
     style,
     now: performance.now(),
+    budget,
   });
+  if (!complete && !repaintQueued) {
+    repaintQueued = true;
+    requestAnimationFrame(() => {
+      repaintQueued = false;
+      paint(FRAME_BUDGET_MS);
+    });
+  }
 }
 
 function postHistory() {

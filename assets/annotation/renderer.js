@@ -4,8 +4,10 @@
 // are immutable, so the same list always paints the same picture, and a pointer move then costs
 // one image copy instead of re-stroking every shape. When the list changes, the layer is
 // repainted only where the shapes added or removed reach, and the picture of the list before
-// is kept, so undoing or redoing that change is a swap.
+// is kept, so undoing or redoing that change is a swap. A repaint from scratch, as after a
+// resize, may be spread over several calls while the last picture stays on screen.
 import { LASER_TTL, zoomRect } from "./engine.js";
+import { advanceRepaint, retarget, startRepaint } from "./repaint-job.js";
 
 const HIGHLIGHTER_WIDTH = 4;
 const HIGHLIGHTER_ALPHA = 0.35;
@@ -26,14 +28,18 @@ export function sizeCanvas(canvas, width, height, dpr) {
 }
 
 /**
- * Repaints the scene: { W, H, dpr, shapes, draft, zoomFrame, trail, style, now }, with W and H
- * the viewport in CSS pixels and every shape in height units.
+ * Repaints the scene: { W, H, dpr, shapes, draft, zoomFrame, trail, style, now, budget }, with W
+ * and H the viewport in CSS pixels and every shape in height units. When the committed shapes
+ * must be painted from scratch (a new size or pixel ratio, or a list that shares little with the
+ * one before), a call spends at most `budget` milliseconds on them (unlimited when absent) and
+ * shows the last complete picture, scaled to the view, meanwhile. Returns true once the picture
+ * is complete; until then each further call carries the repaint on.
  */
 export function paintScene(ctx, scene) {
   const { W, H, dpr } = scene;
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-  if (scene.shapes.length > 0) ctx.drawImage(committedLayer(ctx, scene), 0, 0);
+  const complete = scene.shapes.length === 0 || paintCommitted(ctx, scene);
   ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
   ctx.lineCap = "round";
   ctx.lineJoin = "round";
@@ -49,15 +55,40 @@ export function paintScene(ctx, scene) {
   if (scene.zoomFrame) paintZoomFrame(ctx, scene.zoomFrame, W, H);
   paintTrail(ctx, scene.trail, scene.style, scene.now, H);
   ctx.globalAlpha = 1;
+  return complete;
 }
 
-// Per target context: the layer of the current list, and a spare holding the picture of the
-// list it replaced, so that undoing or redoing one change is a swap rather than a repaint.
+// Per target context and view: the layer of the current list; a spare holding the picture of
+// the list it replaced, so that undoing or redoing one change is a swap rather than a repaint,
+// or else the layer a repaint from scratch is under way on. While one is, the current layer
+// shows the last complete picture, of this view or scaled from an earlier one.
 const caches = new WeakMap();
 
-function committedLayer(ctx, { shapes, W, H, dpr }) {
+function paintCommitted(ctx, { shapes, W, H, dpr, budget = Infinity }) {
+  const cache = viewCache(ctx, W, H, dpr);
+  if (cache.spare.shapes === shapes) [cache.current, cache.spare] = [cache.spare, cache.current];
+  if (cache.current.shapes === shapes) cache.repaint = null;
+  else if (cache.repaint) retarget(cache.repaint, shapes);
+  else cache.repaint = updateLayer(cache, shapes, H, dpr);
+  if (cache.repaint && advanceRepaint(cache.repaint, budget, painter(H, dpr))) {
+    [cache.current, cache.spare] = [cache.spare, cache.current];
+    cache.repaint = null;
+    cache.scaledShapes = null;
+  }
+  ctx.drawImage(cache.current.canvas, 0, 0);
+  if (!cache.repaint) return true;
+  // Shapes added since the picture on show was painted are drawn over it.
+  const shown = shownShapes(cache);
+  if (shown && addsAtEnd(shapes, shown)) {
+    painter(H, dpr)(ctx, shapes.slice(shown.length));
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+  }
+  return false;
+}
+
+function viewCache(ctx, W, H, dpr) {
   const { width, height } = ctx.canvas;
-  let cache = caches.get(ctx);
+  const cache = caches.get(ctx);
   const sameView =
     cache &&
     cache.W === W &&
@@ -65,25 +96,43 @@ function committedLayer(ctx, { shapes, W, H, dpr }) {
     cache.dpr === dpr &&
     cache.width === width &&
     cache.height === height;
-  if (!sameView) {
-    cache = {
-      W,
-      H,
-      dpr,
-      width,
-      height,
-      current: newLayer(width, height),
-      spare: newLayer(width, height),
-      scratch: newCanvas(width, height),
-    };
-    caches.set(ctx, cache);
+  if (sameView) return cache;
+  const renewed = {
+    W,
+    H,
+    dpr,
+    width,
+    height,
+    current: newLayer(width, height),
+    spare: newLayer(width, height),
+    scratch: newCanvas(width, height),
+    repaint: null,
+    scaledShapes: cache ? shownShapes(cache) : null,
+  };
+  if (renewed.scaledShapes) {
+    // Shapes are placed in height units, so the picture scales by the ratio of heights, from
+    // the top left corner.
+    const scale = (H * dpr) / (cache.H * cache.dpr);
+    const picture = cache.current.canvas;
+    renewed.current.canvas
+      .getContext("2d")
+      .drawImage(picture, 0, 0, picture.width * scale, picture.height * scale);
   }
-  if (cache.spare.shapes === shapes) [cache.current, cache.spare] = [cache.spare, cache.current];
-  const { current, spare } = cache;
-  if (current.shapes === shapes) return current.canvas;
-  if (current.shapes) copyLayer(current, spare);
-  updateLayer(current, cache.scratch, shapes, H, dpr);
-  return current.canvas;
+  caches.set(ctx, renewed);
+  return renewed;
+}
+
+// The list whose picture the current layer shows, scaled from an earlier view until a repaint
+// completes; null when it shows none.
+function shownShapes(cache) {
+  return cache.current.shapes ?? cache.scaledShapes;
+}
+
+function painter(H, dpr) {
+  return (ctx, shapes) => {
+    startPainting(ctx, dpr);
+    for (const shape of shapes) paintShape(ctx, shape, H);
+  };
 }
 
 function newLayer(width, height) {
@@ -109,30 +158,30 @@ function copyLayer(from, to) {
   to.shapes = from.shapes;
 }
 
-// Brings the layer from its list to `shapes`. Stroking thousands of shapes takes far longer
-// than a frame, so only what a change can reach is painted again: shapes added at the end are
-// painted on top; otherwise the pixels an added or removed shape covers are repainted from
-// every shape that reaches them, in drawing order. Elsewhere only shapes kept by both lists,
-// in the same order, ever painted, so the pixels there already match.
-function updateLayer(layer, scratch, shapes, H, dpr) {
-  const layerCtx = layer.canvas.getContext("2d");
-  const earlier = layer.shapes;
-  layer.shapes = shapes;
-  if (earlier && addsAtEnd(shapes, earlier)) {
-    startPainting(layerCtx, dpr);
-    for (let i = earlier.length; i < shapes.length; i++) paintShape(layerCtx, shapes[i], H);
-    return;
-  }
-  const changed = earlier && changedShapes(earlier, shapes);
-  if (changed) {
+// Brings the current layer from its list to `shapes`, keeping the picture before on the spare.
+// Stroking thousands of shapes takes far longer than a frame, so only what a change can reach
+// is painted again: shapes added at the end are painted on top; otherwise the pixels an added
+// or removed shape covers are repainted from every shape that reaches them, in drawing order.
+// Elsewhere only shapes kept by both lists, in the same order, ever painted, so the pixels
+// there already match. When the change reaches more shapes than the list holds, or there is
+// no picture to change, returns a repaint from scratch on the spare instead.
+function updateLayer(cache, shapes, H, dpr) {
+  const { current, spare, scratch } = cache;
+  const earlier = current.shapes;
+  if (!earlier) return startRepaint(spare, shapes);
+  const added = addsAtEnd(shapes, earlier);
+  const changed = added ? [] : changedShapes(earlier, shapes);
+  if (!changed || changed.length >= shapes.length) return startRepaint(spare, shapes);
+  copyLayer(current, spare);
+  current.shapes = shapes;
+  const layerCtx = current.canvas.getContext("2d");
+  if (added) {
+    painter(H, dpr)(layerCtx, shapes.slice(earlier.length));
+  } else {
     const view = { H, dpr, width: scratch.width, height: scratch.height };
     repaintCovered(layerCtx, scratch, shapes, changed, view);
-    return;
   }
-  layerCtx.setTransform(1, 0, 0, 1, 0, 0);
-  layerCtx.clearRect(0, 0, layer.canvas.width, layer.canvas.height);
-  startPainting(layerCtx, dpr);
-  for (const shape of shapes) paintShape(layerCtx, shape, H);
+  return null;
 }
 
 // Antialiasing of a path cut by a clip differs from that of the whole path, so the shapes are

@@ -126,3 +126,110 @@ test("the kept picture equals a fresh paint after random changes of every kind",
     await page.close();
   }
 });
+
+// Runs in the page: paints a board at one view, changes the view so that every shape is painted
+// again in small slices (a budget of nothing leaves each call one small batch), interrupts that
+// repaint once, then goes on until it completes. Resolves to what the slices showed and how the
+// final picture differs from a fresh paint of the same list.
+async function interruptedRepaint({ ratio, interruption }) {
+  const A = await import("/desktop-annotation/engine.js");
+  const R = await import("/desktop-annotation/renderer.js");
+  let state = 7;
+  const random = () => {
+    state = (state * 1664525 + 1013904223) % 4294967296;
+    return state / 4294967296;
+  };
+  // Strokes of every kind that overlap often, highlighters among them for their alpha.
+  const tools = ["pen", "highlighter", "line", "arrow", "rect", "ellipse", "pen"];
+  const newShape = (i) => {
+    const tool = tools[i % tools.length];
+    const shape = A.startShape(
+      { tool, color: ["#ff3b30", "#34c759", "#0a84ff"][i % 3], width: 0.012 },
+      { x: random() * 1.7, y: random() },
+    );
+    const samples = tool === "pen" || tool === "highlighter" ? 30 : 1;
+    for (let k = 0; k < samples; k++) A.extendShape(shape, { x: random() * 1.7, y: random() });
+    return shape;
+  };
+  const board = A.createBoard();
+  for (let i = 0; i < 80; i++) A.commit(board, newShape(i));
+  const views = { first: [320, 180], second: [400, 225], third: [256, 144] };
+  const canvas = document.createElement("canvas");
+  const ctx = canvas.getContext("2d", { willReadFrequently: true });
+  let view = views.first;
+  const show = (next) => {
+    view = next;
+    R.sizeCanvas(canvas, view[0], view[1], ratio);
+  };
+  const scene = (budget) => ({
+    W: view[0],
+    H: view[1],
+    dpr: ratio,
+    shapes: board.shapes,
+    draft: null,
+    zoomFrame: null,
+    trail: [],
+    style: { tool: "pen", color: "#ff3b30", width: 0.006 },
+    now: 0,
+    budget,
+  });
+  const pixels = (context) =>
+    context.getImageData(0, 0, context.canvas.width, context.canvas.height).data;
+  const interrupt = {
+    nothing: () => {},
+    "a new stroke": () => A.commit(board, newShape(80)),
+    "undo of the last stroke, not painted yet": () => A.undo(board),
+    "an eraser hit on a painted stroke": () => {
+      const target = board.shapes[0].points[0];
+      if (!A.erase(board, target, A.ERASER)) throw new Error("the eraser missed");
+    },
+    "a second resize": () => show(views.third),
+    "a resize back to the first view": () => show(views.first),
+  }[interruption];
+
+  show(views.first);
+  R.paintScene(ctx, scene());
+  show(views.second);
+  const pendingAtFirst = !R.paintScene(ctx, scene(0));
+  const shownWhilePending = pixels(ctx).some((value, i) => i % 4 === 3 && value > 0);
+  interrupt();
+  let calls = 1;
+  while (!R.paintScene(ctx, scene(0))) if (++calls > 1000) break;
+
+  const fresh = document.createElement("canvas");
+  R.sizeCanvas(fresh, view[0], view[1], ratio);
+  const freshCtx = fresh.getContext("2d", { willReadFrequently: true });
+  R.paintScene(freshCtx, scene());
+  const got = pixels(ctx);
+  const want = pixels(freshCtx);
+  let differing = 0;
+  for (let i = 0; i < got.length; i++) if (got[i] !== want[i]) differing++;
+  return { pendingAtFirst, shownWhilePending, calls, differing };
+}
+
+test("a repaint spread over calls ends with the fresh picture, whatever interrupts it", async () => {
+  const page = await browser.context.newPage();
+  try {
+    await page.goto(`${server.origin}/desktop-annotation/check.html`);
+    const interruptions = [
+      "nothing",
+      "a new stroke",
+      "undo of the last stroke, not painted yet",
+      "an eraser hit on a painted stroke",
+      "a second resize",
+      "a resize back to the first view",
+    ];
+    for (const ratio of [1, 2]) {
+      for (const interruption of interruptions) {
+        const result = await page.evaluate(interruptedRepaint, { ratio, interruption });
+        const name = `${interruption}, pixel ratio ${ratio}`;
+        assert.ok(result.pendingAtFirst, `${name}: the first slice already completed`);
+        assert.ok(result.shownWhilePending, `${name}: nothing shown while repainting`);
+        assert.ok(result.calls <= 1000, `${name}: the repaint never completed`);
+        assert.equal(result.differing, 0, name);
+      }
+    }
+  } finally {
+    await page.close();
+  }
+});
