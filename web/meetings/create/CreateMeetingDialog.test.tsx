@@ -18,6 +18,7 @@ const page = vi.hoisted(() => ({
   open: vi.fn(),
   push: vi.fn<(href: string) => void>(),
   desktop: false,
+  account: {} as Record<string, unknown>,
 }));
 vi.mock("@/lib/config", async (original) => ({
   ...(await original<typeof import("@/lib/config")>()),
@@ -36,7 +37,7 @@ vi.mock("../workspace/ActiveMeetingProvider", () => ({
 }));
 vi.mock("next/navigation", () => ({ useRouter: () => ({ push: page.push }) }));
 vi.mock("@/shell/session/AuthProvider", () => ({
-  useAuth: () => ({ user: { id: "u-me", email: "me@example.com", name: "Me" } }),
+  useAuth: () => ({ user: { id: "u-me", email: "me@example.com", name: "Me", ...page.account } }),
 }));
 
 const media: MediaPerTest = fakeMediaEachTest();
@@ -49,6 +50,7 @@ beforeEach(() => {
   page.active = null;
   page.opens = true;
   page.desktop = false;
+  page.account = {};
   page.open.mockReset();
   page.push.mockReset();
   reply = { status: 201, data: created };
@@ -186,6 +188,24 @@ describe("create meeting form", () => {
       (within(dialog()).getByRole("switch", { name: "Translate the meeting" }) as HTMLInputElement)
         .disabled,
     ).toBe(true);
+  });
+
+  it.each<[string, Record<string, unknown>, boolean]>([
+    ["an account with deep translation", { deep_translation: { available: true } }, true],
+    ["an account without it", { deep_translation: { available: false } }, false],
+    ["an account that does not say", {}, false],
+  ])("offers Deep translate, on by default, only to %s", async (_name, account, offered) => {
+    page.account = account;
+    await openForm();
+    await pressEnter();
+    const deep = within(dialog()).queryByRole("switch", { name: "Deep translate" });
+    expect(deep === null).toBe(!offered);
+    if (offered) expect((deep as HTMLInputElement).checked).toBe(true);
+    expect(
+      within(dialog()).queryByText(
+        "More careful, accurate translation that automatically fixes misrecognized speech.",
+      ) === null,
+    ).toBe(!offered);
   });
 
   it("refuses an instant meeting while another meeting is open, without a request", async () => {

@@ -16,6 +16,7 @@ import { readLanguagePrefs } from "../setup/languagePrefs";
 import { AudioSourcePicker } from "./AudioSourcePicker";
 import { DetailsStep, LanguagesStep, RecognitionStep } from "./CreateMeetingSteps";
 import {
+  deepTranslationAvailable,
   initialMeetingForm,
   meetingName,
   type MeetingForm,
@@ -75,12 +76,10 @@ export function CreateMeetingDialog({
   const lifecycle = useTexts(lifecycleTexts);
   const { user } = useAuth();
   const [form, setForm] = useState<MeetingForm>(() =>
-    initialMeetingForm(
-      readLanguagePrefs(),
-      readEndpointTuning(),
-      meetingContext,
-      translationOffered,
-    ),
+    initialMeetingForm(readLanguagePrefs(), readEndpointTuning(), meetingContext, {
+      translation: translationOffered,
+      deepTranslation: deepTranslationAvailable(user),
+    }),
   );
   const [step, setStep] = useState(0);
   const creation = useMeetingCreation({ id: projectId, name: projectName });

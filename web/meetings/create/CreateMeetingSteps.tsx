@@ -130,7 +130,10 @@ export function DetailsStep({
   );
 }
 
-/** Spoken languages, summary language, and translation (which this server does not offer). */
+/**
+ * Spoken languages, summary language, and translation (which this server does not offer) with deep
+ * translation where the account has it.
+ */
 export function LanguagesStep({ form, change, texts }: StepProps) {
   const ids = { summary: useId(), mode: useId(), target: useId() };
   const toggle = (code: string, on: boolean) =>
@@ -197,6 +200,16 @@ export function LanguagesStep({ form, change, texts }: StepProps) {
         >
           {languageOptions}
         </SelectField>
+        {form.deepTranslationOffered && (
+          <div>
+            <Switch
+              label={texts.deepTranslation}
+              checked={form.deepTranslation}
+              onChange={(deepTranslation) => change({ deepTranslation })}
+            />
+            <p className="text-caption text-muted">{texts.deepTranslationHint}</p>
+          </div>
+        )}
       </fieldset>
     </div>
   );

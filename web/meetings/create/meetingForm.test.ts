@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import {
   blocksInstantMeeting,
+  deepTranslationAvailable,
   initialMeetingForm,
   languagePrefsOf,
   meetingDocuments,
@@ -18,9 +19,10 @@ const noTuning = {
 };
 const client = { type: "web", platform: "Linux", frontend_version: "1.0.9" } as const;
 const project = { id: "p1", name: "Apollo" };
+const offerAll = { translation: true, deepTranslation: true };
 
 function form(fields: Partial<MeetingForm> = {}): MeetingForm {
-  return { ...initialMeetingForm({}, noTuning, null, true), ...fields };
+  return { ...initialMeetingForm({}, noTuning, null, offerAll), ...fields };
 }
 
 describe("initial form", () => {
@@ -38,7 +40,7 @@ describe("initial form", () => {
       { speechLanguages: ["vi"], summaryLanguage: "ja", translationMode: "two_way" },
       tuning,
       { topic: "Webinar", domain: "Legal", note: "Case 12" },
-      true,
+      offerAll,
     );
     expect(opened).toMatchObject({
       speechLanguages: ["vi"],
@@ -55,8 +57,48 @@ describe("remembered translation", () => {
     [true, true],
     [false, false],
   ])("offered %s starts switched on %s", (offered, enabled) => {
-    const opened = initialMeetingForm({ translationEnabled: true }, noTuning, null, offered);
+    const opened = initialMeetingForm({ translationEnabled: true }, noTuning, null, {
+      ...offerAll,
+      translation: offered,
+    });
     expect(opened.translationEnabled).toBe(enabled);
+  });
+});
+
+describe("deep translation", () => {
+  it.each<[string, Record<string, unknown> | null, boolean]>([
+    ["no account", null, false],
+    ["an account that does not say", { id: "u1" }, false],
+    ["an account with it", { deep_translation: { available: true } }, true],
+    ["an account without it", { deep_translation: { available: false } }, false],
+    ["a flag that is not an object", { deep_translation: true }, false],
+    ["an availability that is not a boolean", { deep_translation: { available: "yes" } }, false],
+  ])("%s → offered %s", (_name, account, offered) => {
+    expect(deepTranslationAvailable(account)).toBe(offered);
+  });
+
+  // Proves it is on by default where offered, never sent where not, and that the user's own
+  // choice is kept for a later form either way.
+  it.each<[string, boolean, boolean | undefined, boolean, [boolean, boolean, boolean]]>([
+    ["offered, nothing remembered", true, undefined, true, [true, true, true]],
+    ["offered, switched off before", true, false, true, [false, false, false]],
+    ["not offered, nothing remembered", false, undefined, true, [false, false, true]],
+    ["not offered, switched on before", false, true, true, [false, false, true]],
+    ["offered, without translation", true, undefined, false, [false, true, true]],
+  ])("%s", (_name, offered, remembered, translating, [sent, setUp, kept]) => {
+    const opened = {
+      ...initialMeetingForm(
+        remembered === undefined ? {} : { deepTranslation: remembered },
+        noTuning,
+        null,
+        { translation: true, deepTranslation: offered },
+      ),
+      translationEnabled: translating,
+    };
+    expect(opened.deepTranslationOffered).toBe(offered);
+    expect(meetingFields(opened, project, client).deep_translation).toBe(sent);
+    expect(meetingSetupOf(opened).deepTranslation).toBe(setUp);
+    expect(languagePrefsOf(opened).deepTranslation).toBe(kept);
   });
 });
 

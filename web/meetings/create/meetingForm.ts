@@ -27,7 +27,10 @@ export type MeetingForm = {
   translationLanguage: string;
   translationLanguageA: string;
   translationLanguageB: string;
+  /** The user's deep translation choice, kept even where it is not offered. */
   deepTranslation: boolean;
+  /** The account may use deep translation. */
+  deepTranslationOffered: boolean;
   ttsEnabled: boolean;
   tuning: EndpointTuning;
   speechContext: SpeechContextChoice;
@@ -44,6 +47,17 @@ export type ProjectMeetingContext = {
   note: string | null;
 };
 
+/** What the server and the account offer the form. */
+export type FormOffers = { translation: boolean; deepTranslation: boolean };
+
+/** Whether the signed-in account may use deep translation; an account that does not say may not. */
+export function deepTranslationAvailable(account: Record<string, unknown> | null): boolean {
+  const deep = account?.deep_translation;
+  return (
+    typeof deep === "object" && deep !== null && "available" in deep && deep.available === true
+  );
+}
+
 /**
  * The form as it opens: the user's last language choices and tuning, the project's context.
  * Where the server offers no translation, translation starts off whatever was remembered.
@@ -52,7 +66,7 @@ export function initialMeetingForm(
   prefs: LanguagePrefs,
   tuning: EndpointTuning,
   context: ProjectMeetingContext | null,
-  translationOffered: boolean,
+  offers: FormOffers,
 ): MeetingForm {
   const pairs = [
     ...(context?.topic ? [{ key: "topic", value: context.topic }] : []),
@@ -65,12 +79,13 @@ export function initialMeetingForm(
     files: [],
     speechLanguages: prefs.speechLanguages ?? [...defaultSpeechLanguages],
     summaryLanguage: prefs.summaryLanguage ?? "ui",
-    translationEnabled: translationOffered && (prefs.translationEnabled ?? false),
+    translationEnabled: offers.translation && (prefs.translationEnabled ?? false),
     translationMode: prefs.translationMode ?? "one_way",
     translationLanguage: prefs.translationLanguage ?? "en",
     translationLanguageA: prefs.translationLanguageA ?? "en",
     translationLanguageB: prefs.translationLanguageB ?? "vi",
     deepTranslation: prefs.deepTranslation ?? true,
+    deepTranslationOffered: offers.deepTranslation,
     ttsEnabled: prefs.ttsEnabled ?? false,
     tuning,
     speechContext: readSpeechContext({ general: pairs, text: context?.note ?? "" }),
@@ -121,6 +136,11 @@ export function meetingName(typed: string, projectName: string): string {
   return isBlank(projectName) ? "Project meeting" : `${projectName.trim()} meeting`;
 }
 
+/** Deep translation runs only where the account offers it. */
+function deepTranslationOn(form: MeetingForm): boolean {
+  return form.deepTranslationOffered && form.deepTranslation;
+}
+
 /** The request's fields. */
 export function meetingFields(
   form: MeetingForm,
@@ -134,6 +154,7 @@ export function meetingFields(
     name: meetingName(form.name, project.name),
     live_meeting: true,
     scheduled: form.scheduled,
+    // The form offers no narrower choice: every member of the project may open the meeting.
     allowed_member_ids: [],
     client_metadata: client,
     stt_context: buildSpeechContext(form.speechContext),
@@ -146,7 +167,7 @@ export function meetingFields(
     translation_language: translating && !twoWay ? form.translationLanguage : null,
     translation_language_a: twoWay ? form.translationLanguageA : null,
     translation_language_b: twoWay ? form.translationLanguageB : null,
-    deep_translation: translating && form.deepTranslation,
+    deep_translation: translating && deepTranslationOn(form),
     summary_language: form.summaryLanguage,
     soniox_max_endpoint_delay_ms: form.tuning.maxEndpointDelayMs,
     soniox_endpoint_sensitivity: form.tuning.endpointSensitivity,
@@ -179,7 +200,7 @@ export function meetingSetupOf(form: MeetingForm): Omit<MeetingSetup, "savedAt">
     translationLanguageA: form.translationLanguageA,
     translationLanguageB: form.translationLanguageB,
     ttsEnabled: form.ttsEnabled,
-    deepTranslation: form.deepTranslation,
+    deepTranslation: deepTranslationOn(form),
     summaryLanguage: form.summaryLanguage,
   };
 }

@@ -30,6 +30,8 @@ export type CreateTexts = {
   oneWay: string;
   twoWay: string;
   translationLanguage: string;
+  deepTranslation: string;
+  deepTranslationHint: string;
   endOfUtterance: string;
   tuningHint: string;
   maxEndpointDelay: string;
@@ -81,6 +83,9 @@ export const createTexts: TextTable<CreateTexts> = {
     oneWay: "One way",
     twoWay: "Two way",
     translationLanguage: "Translate into",
+    deepTranslation: "Deep translate",
+    deepTranslationHint:
+      "More careful, accurate translation that automatically fixes misrecognized speech.",
     endOfUtterance: "End of utterance",
     tuningHint: "Leave a value empty to use the recording server's default.",
     maxEndpointDelay: "Longest pause before a sentence ends (500–3000 ms)",
@@ -129,6 +134,8 @@ export const createTexts: TextTable<CreateTexts> = {
     oneWay: "一方向",
     twoWay: "双方向",
     translationLanguage: "翻訳先",
+    deepTranslation: "ディープ翻訳",
+    deepTranslationHint: "誤認識された音声を自動で補正する、より丁寧で正確な翻訳です。",
     endOfUtterance: "発話の終わり",
     tuningHint: "空欄にすると録音サーバーの既定値を使います。",
     maxEndpointDelay: "文の終わりとみなす最長の間（500～3000 ms）",
@@ -183,6 +190,8 @@ export const createTexts: TextTable<CreateTexts> = {
     oneWay: "Một chiều",
     twoWay: "Hai chiều",
     translationLanguage: "Dịch sang",
+    deepTranslation: "Dịch chuyên sâu",
+    deepTranslationHint: "Bản dịch cẩn thận, chính xác hơn, tự động sửa lời nói bị nhận dạng sai.",
     endOfUtterance: "Kết thúc câu nói",
     tuningHint: "Để trống để dùng giá trị mặc định của máy chủ ghi âm.",
     maxEndpointDelay: "Khoảng lặng dài nhất trước khi kết thúc câu (500–3000 ms)",
