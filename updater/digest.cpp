@@ -1,20 +1,42 @@
 #include "updater/digest.h"
 
+// OpenSSL's own SHA-512 context is the one whose running state can be handed to libsodium (the
+// EVP interface keeps it hidden); it is deprecated but kept throughout OpenSSL 3.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
+#include <cstring>
 #include <string>
 
 #include "base/text.h"
 #include "updater/error.h"
 
 namespace tavrel::updater {
-namespace {}  // namespace
+namespace {
 
-// Plain digests go through OpenSSL (hardware-accelerated); the Ed25519ph case through
-// libsodium's pre-hash state, whose SHA-512 is what "ed25519ph" signatures cover.
+static_assert(sizeof(SHA512_CTX::h) == sizeof(crypto_hash_sha512_state::state));
+static_assert(sizeof(SHA512_CTX::u.p) == sizeof(crypto_hash_sha512_state::buf));
+
+// The Ed25519ph state libsodium would hold after reading the same bytes: the same chaining
+// values, the bit count (high word first) and the bytes of the unfinished block.
+crypto_sign_ed25519ph_state prehashStateOf(const SHA512_CTX& sha) {
+  crypto_sign_ed25519ph_state out{};
+  std::memcpy(out.hs.state, sha.h, sizeof out.hs.state);
+  out.hs.count[0] = sha.Nh;
+  out.hs.count[1] = sha.Nl;
+  std::memcpy(out.hs.buf, sha.u.p, sha.num);
+  return out;
+}
+
+}  // namespace
+
+// Every digest runs on OpenSSL's hardware-accelerated code; libsodium's own SHA-512 is portable
+// C at about a third of the speed. For Ed25519ph the finished SHA-512 state becomes libsodium's
+// pre-hash state, so that the signature is checked by libsodium against these very bytes.
 struct StreamingDigest::State {
   EVP_MD_CTX* plain = nullptr;
-  crypto_sign_ed25519ph_state prehash{};
+  SHA512_CTX prehash{};
 };
 
 DigestAlgorithm digestAlgorithmFor(std::string_view digestAlgo, std::string_view signatureAlgo) {
@@ -28,7 +50,7 @@ DigestAlgorithm digestAlgorithmFor(std::string_view digestAlgo, std::string_view
 
 StreamingDigest::StreamingDigest(DigestAlgorithm algorithm) : state_(std::make_unique<State>()) {
   if (algorithm == DigestAlgorithm::sha512WithPrehash) {
-    crypto_sign_ed25519ph_init(&state_->prehash);
+    if (SHA512_Init(&state_->prehash) != 1) throw UpdateError("updater: cannot start the digest");
     return;
   }
   state_->plain = EVP_MD_CTX_new();
@@ -46,8 +68,7 @@ void StreamingDigest::update(std::string_view bytes) {
   if (state_->plain) {
     EVP_DigestUpdate(state_->plain, bytes.data(), bytes.size());
   } else {
-    crypto_sign_ed25519ph_update(
-        &state_->prehash, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    SHA512_Update(&state_->prehash, bytes.data(), bytes.size());
   }
 }
 
@@ -60,8 +81,10 @@ ComputedDigest StreamingDigest::finish() {
     out.bytes.assign(reinterpret_cast<char*>(bytes), length);
     return out;
   }
-  out.prehash = state_->prehash;
-  crypto_hash_sha512_state copy = state_->prehash.hs;
+  // The digest bytes come from the handed-over state itself, so the digest check and the
+  // signature check read one and the same state.
+  out.prehash = prehashStateOf(state_->prehash);
+  crypto_hash_sha512_state copy = out.prehash->hs;
   unsigned char bytes[crypto_hash_sha512_BYTES];
   crypto_hash_sha512_final(&copy, bytes);
   out.bytes.assign(reinterpret_cast<char*>(bytes), sizeof bytes);
