@@ -140,6 +140,7 @@ export type AudioSettings = {
   speech_languages: string[];
   enable_translation: boolean;
   translation_mode: string;
+  summary_language?: string;
 };
 
 /** Saves the set-up a meeting is about to start with; resolves to the updated meeting. */

@@ -4,6 +4,7 @@ import {
   endScheduledMeeting,
   fetchMyActiveMeeting,
   forceEndMeeting,
+  resumeMeetingWithSetup,
   resumeScheduledMeeting,
 } from "./meetingLifecycle";
 
@@ -44,5 +45,25 @@ describe("closing and re-arming calls", () => {
   it("reports a refusal", async () => {
     installFakeBackend(() => ({ status: 403, data: { detail: "not yours" } }));
     await expect(forceEndMeeting("r")).rejects.toThrow();
+  });
+});
+
+describe("resume with edited details", () => {
+  // Proves the form goes out untouched as multipart to the meeting's resume-setup path and the
+  // updated meeting comes back; a refusal rejects.
+  it("posts the form and answers the meeting", async () => {
+    const requests = installFakeBackend(() => ({ status: 200, data: { id: "r 1", name: "New" } }));
+    const form = new FormData();
+    form.append("setup", JSON.stringify({ name: "New" }));
+    expect(await resumeMeetingWithSetup("r 1", form)).toEqual({ id: "r 1", name: "New" });
+    expect(requests.map((r) => [r.method, r.path])).toEqual([
+      ["POST", "/api/v1/recordings/r%201/resume-setup"],
+    ]);
+    expect(requests[0]?.body).toBe(form);
+  });
+
+  it("rejects a refusal", async () => {
+    installFakeBackend(() => ({ status: 403, data: { detail: "recording_forbidden" } }));
+    await expect(resumeMeetingWithSetup("r", new FormData())).rejects.toThrow();
   });
 });

@@ -43,3 +43,15 @@ export async function resumeScheduledMeeting(recordingId: string): Promise<Meeti
   const reply = await rest.post<Meeting>(recordingPath(recordingId, "/resume-scheduled"));
   return reply.data;
 }
+
+/**
+ * Saves the details the user edited before resuming (the `setup` JSON, documents to remove, typed
+ * and uploaded documents) in one multipart request; resolves to the updated meeting.
+ */
+export async function resumeMeetingWithSetup(
+  recordingId: string,
+  form: FormData,
+): Promise<Meeting> {
+  const reply = await rest.post<Meeting>(recordingPath(recordingId, "/resume-setup"), form);
+  return reply.data;
+}

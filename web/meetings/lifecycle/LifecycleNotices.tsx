@@ -1,12 +1,13 @@
 "use client";
 
 // What the meeting page shows of its resume and end: the other live meeting that refused a
-// resume, the last failure, and the end, confirmation and paused dialogs.
+// resume, the last failure, and the resume, end, confirmation and paused dialogs.
 import { useTexts } from "@/i18n/LanguageProvider";
 import { ActiveMeetingNotice } from "./ActiveMeetingNotice";
 import { ConfirmEndDialog } from "./ConfirmEndDialog";
 import { EndMeetingDialog } from "./EndMeetingDialog";
 import { MeetingPausedDialog } from "./MeetingPausedDialog";
+import { ResumeMeetingDialog } from "./ResumeMeetingDialog";
 import { lifecycleTexts } from "./texts";
 import type { MeetingLifecycle } from "./useMeetingLifecycle";
 
@@ -19,7 +20,7 @@ export function LifecycleNotices({
   userId: string;
 }) {
   const texts = useTexts(lifecycleTexts);
-  const { dialog, done } = lifecycle;
+  const { dialog, done, resumeDialog } = lifecycle;
   return (
     <>
       {lifecycle.blockedBy !== null && (
@@ -37,6 +38,14 @@ export function LifecycleNotices({
         >
           {lifecycle.error}
         </p>
+      )}
+      {resumeDialog.initial !== null && (
+        <ResumeMeetingDialog
+          recordingId={resumeDialog.recordingId}
+          initial={resumeDialog.initial}
+          onConfirm={resumeDialog.confirm}
+          onCancel={resumeDialog.close}
+        />
       )}
       {dialog === "endDialog" && (
         <EndMeetingDialog

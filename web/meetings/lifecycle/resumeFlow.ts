@@ -8,6 +8,14 @@ import { blockingMeeting } from "./activeMeeting";
 /** The meeting fields a resume reads. */
 export type ResumeMeeting = { id: string; scheduled?: boolean | null };
 
+/**
+ * Whether a finished meeting is offered "Resume": one that ended, not one that failed, and never
+ * one made from an audio file.
+ */
+export function resumesEnded(meeting: { status: string; audio_source_mode?: string | null }) {
+  return meeting.status === "done" && meeting.audio_source_mode !== "file_upload";
+}
+
 /** The page's steps a resume runs, in this order. */
 export type ResumeSteps = {
   fetchActiveMeeting(): Promise<ActiveMeeting | null>;

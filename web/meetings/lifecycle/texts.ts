@@ -1,5 +1,5 @@
-// Texts of resuming and ending a meeting: the end dialog, the end confirmation, the paused dialog,
-// the active-meeting messages and the failures. "{name}" and "{project}" are filled in, in bold.
+// Texts of resuming and ending a meeting: the resume dialog, the end dialog, the end confirmation,
+// the paused dialog, the active-meeting messages and the failures. "{name}" and "{project}" are filled in, in bold.
 import type { TextTable } from "@/i18n";
 
 /** The four messages about another meeting that blocks this one. */
@@ -39,6 +39,18 @@ export type LifecycleTexts = {
     continue: string;
     continuing: string;
   };
+  resumeDialog: {
+    title: string;
+    documents: string;
+    loadingDocuments: string;
+    noDocuments: string;
+    documentsFailed: string;
+    removeDocument: string;
+    audio: string;
+    submit: string;
+    resuming: string;
+    cancel: string;
+  };
   activeMeeting: ActiveMeetingMessages;
   openThatMeeting: string;
   resumeFailed: string;
@@ -76,6 +88,18 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       end: "End meeting",
       continue: "Continue",
       continuing: "Continuing…",
+    },
+    resumeDialog: {
+      title: "Resume meeting",
+      documents: "Meeting documents",
+      loadingDocuments: "Loading documents…",
+      noDocuments: "No documents.",
+      documentsFailed: "Could not load the meeting's documents.",
+      removeDocument: "Remove",
+      audio: "Audio",
+      submit: "Resume",
+      resuming: "Resuming…",
+      cancel: "Cancel",
     },
     activeMeeting: {
       operatingCreate:
@@ -120,6 +144,18 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       continue: "続ける",
       continuing: "再開しています…",
     },
+    resumeDialog: {
+      title: "会議を再開",
+      documents: "会議の資料",
+      loadingDocuments: "資料を読み込んでいます…",
+      noDocuments: "資料はありません。",
+      documentsFailed: "会議の資料を読み込めませんでした。",
+      removeDocument: "削除",
+      audio: "音声",
+      submit: "再開",
+      resuming: "再開しています…",
+      cancel: "キャンセル",
+    },
     activeMeeting: {
       operatingCreate:
         "プロジェクト {project} の会議 {name} がすでに進行中です。別の会議を開始する前にその会議を終了してください。会議の事前作成は引き続きできます。",
@@ -163,6 +199,18 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       end: "Kết thúc cuộc họp",
       continue: "Tiếp tục",
       continuing: "Đang tiếp tục…",
+    },
+    resumeDialog: {
+      title: "Tiếp tục cuộc họp",
+      documents: "Tài liệu cuộc họp",
+      loadingDocuments: "Đang tải tài liệu…",
+      noDocuments: "Không có tài liệu.",
+      documentsFailed: "Không thể tải tài liệu của cuộc họp.",
+      removeDocument: "Xóa",
+      audio: "Âm thanh",
+      submit: "Tiếp tục",
+      resuming: "Đang tiếp tục…",
+      cancel: "Hủy",
     },
     activeMeeting: {
       operatingCreate:

@@ -59,6 +59,7 @@ function renderLifecycle() {
           ttsEnabled: false,
         },
         saveAudioSettings: async () => undefined,
+        applyResumeEdits: vi.fn(),
         startSession: async () => undefined,
         stopSession,
         changeMeeting,

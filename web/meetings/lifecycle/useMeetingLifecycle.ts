@@ -8,6 +8,7 @@ import {
   endScheduledMeeting,
   fetchMyActiveMeeting,
   forceEndMeeting,
+  resumeMeetingWithSetup,
   resumeScheduledMeeting,
   type ActiveMeeting,
 } from "@/api/meetingLifecycle";
@@ -20,9 +21,11 @@ import { meetingOperatorId } from "../setup/autoStart";
 import { writeMeetingSetup, type MeetingSetup } from "../setup/meetingSetup";
 import { chooseEndPath, runSessionEnd, type EndPath, type EndRequest } from "./endFlow";
 import { lifecycleErrorText } from "./lifecycleErrors";
+import { resumeSettingsCall, type ResumeEdits } from "./resumeEdits";
 import { runResume } from "./resumeFlow";
 import { lifecycleTexts } from "./texts";
 import type { MeetingDone } from "./useMeetingDone";
+import { useResumeDialog, type ResumeDialog } from "./useResumeDialog";
 
 /** What the page gives the lifecycle. */
 export type LifecycleInputs = {
@@ -32,6 +35,8 @@ export type LifecycleInputs = {
   setup: Omit<MeetingSetup, "savedAt">;
   /** Saves the audio and language settings on the backend. */
   saveAudioSettings(signal: AbortSignal): Promise<unknown>;
+  /** Takes the resume dialog's audio and languages into the page's set-up. */
+  applyResumeEdits(edits: ResumeEdits): void;
   /** Starts the session as a resume (a takeover when asked). */
   startSession(takeover: boolean): Promise<void>;
   /** Marks the stop request and stops the session. */
@@ -47,8 +52,13 @@ export type LifecycleDialog = "endDialog" | "forceEnd" | "endScheduled" | null;
 
 /** The page's resume and end, and what they show. */
 export type MeetingLifecycle = {
-  /** Resumes (or moves, with `takeover`); answers the failure text, or null. */
-  resume(takeover?: boolean): Promise<string | null>;
+  /**
+   * Resumes (or moves, with `takeover`); with the resume dialog's `edits`, saves them (the page's
+   * set-up holds their audio already). Answers the failure text, or null.
+   */
+  resume(takeover?: boolean, edits?: ResumeEdits): Promise<string | null>;
+  /** The "Resume meeting" dialog that the page's Resume opens. */
+  resumeDialog: ResumeDialog;
   /** The way "End meeting" takes now; "none" hides it. */
   endPath: EndPath;
   requestEnd(): void;
@@ -68,7 +78,7 @@ export type MeetingLifecycle = {
 /** Resume and end of the meeting page. */
 export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
   const { meeting, userId, recorder, setup, changeMeeting, done, complete } = inputs;
-  const { saveAudioSettings, startSession, stopSession } = inputs;
+  const { saveAudioSettings, applyResumeEdits, startSession, stopSession } = inputs;
   const texts = useTexts(lifecycleTexts);
   const errorTexts = useTexts(recordingTexts);
   const [dialog, setDialog] = useState<LifecycleDialog>(null);
@@ -77,16 +87,21 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
   const [endUnconfirmed, setEndUnconfirmed] = useState(false);
 
   const resume = useCallback(
-    async (takeover = false) => {
+    async (takeover = false, edits?: ResumeEdits) => {
       setError(null);
       setBlockedBy(null);
+      const call = edits ? resumeSettingsCall(meeting, edits, setup) : null;
       try {
         const outcome = await runResume(
-          meeting,
+          { id: meeting.id, scheduled: edits ? edits.form.scheduled : meeting.scheduled },
           {
             fetchActiveMeeting: fetchMyActiveMeeting,
             saveSettings: async () => {
-              await saveAudioSettings(new AbortController().signal);
+              if (call?.kind === "resumeSetup") {
+                changeMeeting(await resumeMeetingWithSetup(meeting.id, call.form));
+              } else {
+                await saveAudioSettings(new AbortController().signal);
+              }
             },
             saveSetup: () => writeMeetingSetup(meeting.id, { ...setup, autoStart: false }),
             resumeScheduled: () => resumeScheduledMeeting(meeting.id),
@@ -109,6 +124,13 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
     },
     [meeting, userId, setup, saveAudioSettings, startSession, changeMeeting, texts, errorTexts],
   );
+
+  const resumeDialog = useResumeDialog({
+    meeting,
+    setup,
+    resume: useCallback((edits: ResumeEdits) => resume(false, edits), [resume]),
+    apply: applyResumeEdits,
+  });
 
   const path = chooseEndPath(recorder.state, meeting, endUnconfirmed);
   // Closing a scheduled meeting is for the one who runs it; a session's end is its own.
@@ -174,6 +196,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
 
   return {
     resume,
+    resumeDialog,
     endPath,
     requestEnd,
     dialog,

@@ -26,6 +26,8 @@ import { LifecycleNotices } from "../lifecycle/LifecycleNotices";
 import { useMeetingCopy } from "../lifecycle/useMeetingCopy";
 import { useMeetingDone } from "../lifecycle/useMeetingDone";
 import { useMeetingLifecycle } from "../lifecycle/useMeetingLifecycle";
+import { audioSettingsOf, editedSetup, type ResumeEdits } from "../lifecycle/resumeEdits";
+import { resumesEnded } from "../lifecycle/resumeFlow";
 import { useWakeLock } from "../lifecycle/useWakeLock";
 import type { AudioChoice } from "../create/AudioSourcePicker";
 import { useStateReport } from "../workspace/stateReport";
@@ -77,12 +79,18 @@ export function MeetingSession({
   const [meeting, changeMeeting] = useMeetingCopy(detail.recording);
   // The takeover dialog's audio choice, once the user made one, replaces the saved one.
   const [audioChoice, setAudioChoice] = useState<AudioChoice | null>(null);
+  // The resume dialog's audio and languages replace the saved ones, and an earlier audio choice.
+  const [resumeEdits, setResumeEdits] = useState<ResumeEdits | null>(null);
+  const applyResumeEdits = useCallback((edits: ResumeEdits) => {
+    setAudioChoice(null);
+    setResumeEdits(edits);
+  }, []);
   const setup = useMemo(() => {
-    const saved = startSetup(meeting.id);
+    const saved = editedSetup(startSetup(meeting.id), resumeEdits);
     if (audioChoice === null) return saved;
     const { audioSourceMode, audioInputDeviceId } = audioChoice;
     return { ...saved, audioSourceMode, audioInputDeviceId: audioInputDeviceId || undefined };
-  }, [meeting.id, audioChoice]);
+  }, [meeting.id, audioChoice, resumeEdits]);
   const [startError, setStartError] = useState<string | null>(null);
   const [notesVersion, setNotesVersion] = useState(0);
   const [takeoverOffered, setTakeoverOffered] = useState(false);
@@ -121,18 +129,7 @@ export function MeetingSession({
   const live = liveStates.has(recorder.state);
 
   const saveSettings = useCallback(
-    (signal: AbortSignal) =>
-      saveAudioSettings(
-        meeting.id,
-        {
-          audio_source_mode: setup.audioSourceMode,
-          audio_input_device_id: setup.audioInputDeviceId ?? null,
-          speech_languages: setup.speechLanguages,
-          enable_translation: setup.enableTranslation,
-          translation_mode: setup.translationMode,
-        },
-        signal,
-      ),
+    (signal: AbortSignal) => saveAudioSettings(meeting.id, audioSettingsOf(setup), signal),
     [meeting.id, setup],
   );
 
@@ -197,6 +194,7 @@ export function MeetingSession({
     recorder,
     setup,
     saveAudioSettings: saveSettings,
+    applyResumeEdits,
     startSession: (takeover) => start(true, false, takeover),
     stopSession: stop,
     changeMeeting,
@@ -251,14 +249,16 @@ export function MeetingSession({
         )}
         <div className="ml-auto flex gap-2">
           {operates &&
-            (!finished || meeting.scheduled === true) &&
+            (!finished || meeting.scheduled === true || resumesEnded(meeting)) &&
             !live &&
             !readOnly &&
             !takeoverOffered && (
               <Button
                 variant="primary"
                 onClick={() =>
-                  void (meeting.status === "pending" ? start(false, true) : lifecycle.resume())
+                  meeting.status === "pending"
+                    ? void start(false, true)
+                    : lifecycle.resumeDialog.show()
                 }
               >
                 {meeting.status === "pending" ? texts.start : texts.resume}
