@@ -16,6 +16,15 @@ const unsigned char* bytesOf(const std::string& s) {
   return reinterpret_cast<const unsigned char*>(s.data());
 }
 
+std::string bytesFromHex(std::string_view hex) {
+  std::string out(hex.size() / 2, '\0');
+  size_t length = 0;
+  sodium_hex2bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), hex.data(), hex.size(),
+                 nullptr, &length, nullptr);
+  out.resize(length);
+  return out;
+}
+
 std::string patternOf(size_t size) {
   std::string out(size, '\0');
   for (size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 131 + 7) >> 3);
@@ -94,6 +103,19 @@ TEST(Digest, PrehashGivesLibsodiumsVerdictAtEverySize) {
     }
   }
   sodium_memzero(secretKey, sizeof secretKey);
+}
+
+// Proves the streamed pre-hash checks the published Ed25519ph example of RFC 8032 (message "abc")
+// and refuses it for another message.
+TEST(Digest, PrehashChecksTheStandardEd25519phExample) {
+  const std::string publicKey =
+      bytesFromHex("ec172b93ad5e563bf4932c70e1245034c35467ef2efd4d64ebf819683467e2bf");
+  const std::string signature = bytesFromHex(
+      "98a70222f0b8121aa9d30f813d683f809e462b469c7ff87639499bb94e6dae41"
+      "31f85042463c2a355a2003d062adf5aaa10b8c61e636062aaad11c2a26083406");
+  const Verification entry{"sha512", "", "ed25519ph", encodeBase64(signature)};
+  EXPECT_NO_THROW(verifyArtifact(entry, streamedPrehash("abc", 1), publicKey));
+  EXPECT_THROW(verifyArtifact(entry, streamedPrehash("abd", 1), publicKey), UpdateError);
 }
 
 }  // namespace
