@@ -8,6 +8,7 @@ constexpr const char* usage =
     "usage: tavrel-service [--data DIR] [--api HOST:PORT] [--stream HOST:PORT]\n"
     "                      [--seed-user EMAIL:PASSWORD] [--allow-remote]\n"
     "                      [--reconnect-grace SECONDS] [--allow-transcript-seeding]\n"
+    "                      [--transcript-inactivity SECONDS]\n"
     "  --data DIR            data folder (default $XDG_DATA_HOME/tavrel-service)\n"
     "  --api HOST:PORT       REST origin (default 127.0.0.1:8001; port 0 picks one)\n"
     "  --stream HOST:PORT    speech socket origin (default 127.0.0.1:8002)\n"
@@ -15,7 +16,9 @@ constexpr const char* usage =
     "  --allow-remote        allow listening on addresses other than loopback\n"
     "  --reconnect-grace S   how long a live meeting waits for its owner to reconnect\n"
     "                        (default 60 seconds)\n"
-    "  --allow-transcript-seeding  for tests: accept transcript segments over REST\n";
+    "  --allow-transcript-seeding  for tests: accept transcript segments over REST\n"
+    "  --transcript-inactivity S   for tests: end a recording meeting after S seconds\n"
+    "                        without new transcript (default 900 seconds)\n";
 
 std::filesystem::path defaultDataFolder(
     const std::function<const char*(const char*)>& environment) {
@@ -56,7 +59,7 @@ OptionsParse parseOptions(const std::vector<std::string>& args,
       continue;
     }
     if (name != "--data" && name != "--api" && name != "--stream" && name != "--seed-user" &&
-        name != "--reconnect-grace") {
+        name != "--reconnect-grace" && name != "--transcript-inactivity") {
       return failure("unknown argument " + name);
     }
     if (!value) {
@@ -70,12 +73,13 @@ OptionsParse parseOptions(const std::vector<std::string>& args,
       options.apiAddress = *value;
     } else if (name == "--stream") {
       options.streamAddress = *value;
-    } else if (name == "--reconnect-grace") {
+    } else if (name == "--reconnect-grace" || name == "--transcript-inactivity") {
       if (value->size() > 6 || value->find_first_not_of("0123456789") != std::string::npos ||
           std::stoi(*value) == 0) {
-        return failure("--reconnect-grace takes a whole number of seconds from 1 to 999999");
+        return failure(name + " takes a whole number of seconds from 1 to 999999");
       }
-      options.reconnectGraceSeconds = std::stoi(*value);
+      (name == "--reconnect-grace" ? options.reconnectGraceSeconds
+                                   : options.transcriptInactivitySeconds) = std::stoi(*value);
     } else {
       const std::size_t colon = value->find(':');
       if (colon == std::string::npos || colon == 0 || colon + 1 == value->size()) {

@@ -2,6 +2,7 @@
 // The service's command line:
 //   tavrel-service --data DIR --api HOST:PORT --stream HOST:PORT [--seed-user EMAIL:PASSWORD]
 //                  [--allow-remote] [--reconnect-grace SECONDS] [--allow-transcript-seeding]
+//                  [--transcript-inactivity SECONDS]
 
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,9 @@ struct ServiceOptions {
   int reconnectGraceSeconds = 60;
   /// Test-only: serve the call that stores given transcript segments in a meeting.
   bool allowTranscriptSeeding = false;
+  /// How long a recording meeting goes on without new transcript before it is ended; tests
+  /// shorten it.
+  int transcriptInactivitySeconds = 15 * 60;
 };
 
 /// The result of reading the command line: options, or a text to print and an exit status.

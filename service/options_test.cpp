@@ -13,10 +13,11 @@ const char* environmentOf(const char* name) {
 
 // Each form of every option is read; defaults fill the rest.
 TEST(ServiceOptions, ReadsEveryOption) {
-  const auto parse = parseOptions(
-      {"--data", "/d", "--api=127.0.0.1:0", "--stream", "[::1]:9", "--seed-user", "a@b.c:pa:ss",
-       "--allow-remote", "--reconnect-grace=5", "--allow-transcript-seeding"},
-      environmentOf);
+  const auto parse =
+      parseOptions({"--data", "/d", "--api=127.0.0.1:0", "--stream", "[::1]:9", "--seed-user",
+                    "a@b.c:pa:ss", "--allow-remote", "--reconnect-grace=5",
+                    "--allow-transcript-seeding", "--transcript-inactivity", "7"},
+                   environmentOf);
   ASSERT_FALSE(parse.exitStatus) << parse.message;
   EXPECT_EQ(parse.options.dataFolder, "/d");
   EXPECT_EQ(parse.options.apiAddress, "127.0.0.1:0");
@@ -27,6 +28,7 @@ TEST(ServiceOptions, ReadsEveryOption) {
   EXPECT_TRUE(parse.options.allowRemote);
   EXPECT_EQ(parse.options.reconnectGraceSeconds, 5);
   EXPECT_TRUE(parse.options.allowTranscriptSeeding);
+  EXPECT_EQ(parse.options.transcriptInactivitySeconds, 7);
 
   const auto defaults = parseOptions({}, environmentOf);
   EXPECT_EQ(defaults.options.dataFolder, "/xdg/tavrel-service");
@@ -35,6 +37,7 @@ TEST(ServiceOptions, ReadsEveryOption) {
   EXPECT_FALSE(defaults.options.allowRemote);
   EXPECT_EQ(defaults.options.reconnectGraceSeconds, 60);
   EXPECT_FALSE(defaults.options.allowTranscriptSeeding);
+  EXPECT_EQ(defaults.options.transcriptInactivitySeconds, 900);
   EXPECT_EQ(parseOptions({},
                          [](const char* name) -> const char* {
                            return std::string_view(name) == "HOME" ? "/home/u" : nullptr;
@@ -61,6 +64,7 @@ TEST(ServiceOptions, RefusesBadCommandLines) {
       {{"--reconnect-grace", "0"}, 2, "whole number of seconds"},
       {{"--reconnect-grace", "-5"}, 2, "whole number of seconds"},
       {{"--reconnect-grace", "1.5"}, 2, "whole number of seconds"},
+      {{"--transcript-inactivity", "0"}, 2, "whole number of seconds"},
   };
   for (const auto& c : cases) {
     const auto parse = parseOptions(c.args, environmentOf);

@@ -171,7 +171,9 @@ Service::Service(const ServiceOptions& options) : parts(std::make_unique<Parts>(
   ApiRouter& router = parts->router;
   parts->live = std::make_unique<LiveSockets>(
       LiveContext{parts->context, parts->recognitionPool, io,
-                  LiveSettings{std::chrono::seconds(options.reconnectGraceSeconds), {}}});
+                  LiveSettings{std::chrono::seconds(options.reconnectGraceSeconds),
+                               std::chrono::seconds(options.transcriptInactivitySeconds),
+                               {}}});
   LiveSockets& live = *parts->live;
   parts->api = std::make_unique<HttpServer>(
       io, apiAddress,

@@ -60,6 +60,30 @@ class RecordingContract : public testing::ServiceSuite {
     return "/api/v1/recordings/" + meeting["id"].get<std::string>() + rest;
   }
 
+  /// One part of a multipart form; one with a file name is a file.
+  struct FormPart {
+    std::string name;
+    std::string value;
+    std::string fileName = {};
+  };
+
+  /// POSTs `parts` as a multipart form to `target` as the user of `token`.
+  static httplib::Result postForm(const std::string& target, const std::vector<FormPart>& parts,
+                                  const std::string& token) {
+    std::string body;
+    for (const auto& part : parts) {
+      body += "--B\r\nContent-Disposition: form-data; name=\"" + part.name + "\"";
+      if (!part.fileName.empty()) {
+        body += "; filename=\"" + part.fileName + "\"\r\nContent-Type: text/plain";
+      }
+      body += "\r\n\r\n" + part.value + "\r\n";
+    }
+    body += "--B--\r\n";
+    httplib::Client client(service->apiOrigin());
+    return client.Post(target, {{"Authorization", "Bearer " + token}}, body,
+                       "multipart/form-data; boundary=B");
+  }
+
   static Database* database;
   static RecordingStore* store;
   static std::string projectId;
@@ -337,6 +361,70 @@ TEST_F(RecordingContract, SummaryAndMail) {
   EXPECT_NE(answer.body["answer"].get<std::string>().find("> A (0 s): We plan the harbour budget."),
             std::string::npos)
       << answer.body.dump();
+}
+
+std::vector<std::string> documentNames(const json& documents) {
+  std::vector<std::string> names;
+  for (const auto& document : documents) names.push_back(document["name"]);
+  return names;
+}
+
+// The details of an ended meeting change before it is resumed: its name, settings and
+// documents (removed, typed and uploaded); the meeting stays ended until a socket resumes it.
+// Only those who manage it may, and a setup that is not an object is refused.
+TEST_F(RecordingContract, ResumeSetupEditsTheDetails) {
+  const json meeting = createMeeting(owner, {{"name", "Draft"}});
+  const std::string resumeSetup = path(meeting, "/resume-setup");
+  ASSERT_EQ(service->call("POST", path(meeting, "/force-end"), nullptr, owner.token).status, 200);
+  const std::string setup =
+      json{{"name", "Budget review"},
+           {"meeting_mode", "owner_recording"},
+           {"scheduled", false},
+           {"audio_settings",
+            {{"audio_source_mode", "input_plus_shared"}, {"speech_languages", {"en"}}}}}
+          .dump();
+  auto reply = postForm(resumeSetup,
+                        {{"setup", setup},
+                         {"remove_document_ids", "[]"},
+                         {"meeting_text_documents", R"([{"name":"Agenda","content":"Costs"}])"},
+                         {"document_files", "Last year's figures", "figures.txt"}},
+                        owner.token);
+  ASSERT_TRUE(reply);
+  ASSERT_EQ(reply->status, 200) << reply->body;
+  json edited = json::parse(reply->body);
+  EXPECT_EQ(edited["name"], "Budget review");
+  EXPECT_EQ(edited["status"], "done");
+  EXPECT_EQ(edited["audio_source_mode"], "input_plus_shared");
+  auto documents = service->call("GET", path(meeting, "/documents"), nullptr, owner.token).body;
+  EXPECT_EQ(documentNames(documents), (std::vector<std::string>{"Agenda.txt", "figures.txt"}));
+
+  reply = postForm(resumeSetup,
+                   {{"setup", setup},
+                    {"remove_document_ids", json::array({documents[0]["id"]}).dump()},
+                    {"meeting_text_documents", "[]"}},
+                   owner.token);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 200) << reply->body;
+  documents = service->call("GET", path(meeting, "/documents"), nullptr, owner.token).body;
+  EXPECT_EQ(documentNames(documents), (std::vector<std::string>{"figures.txt"}));
+
+  const struct {
+    const char* what;
+    const User& by;
+    std::string setup;
+    int status;
+  } refused[] = {
+      {"a member who does not manage it", member, setup, 403},
+      {"a stranger", stranger, setup, 404},
+      {"a setup that is not an object", owner, "[1]", 422},
+  };
+  for (const auto& c : refused) {
+    reply = postForm(resumeSetup, {{"setup", c.setup}}, c.by.token);
+    ASSERT_TRUE(reply) << c.what;
+    EXPECT_EQ(reply->status, c.status) << c.what << ": " << reply->body;
+  }
+  EXPECT_EQ(service->call("GET", path(meeting), nullptr, owner.token).body["name"],
+            "Budget review");
 }
 
 // While a meeting of the caller is live, creating another instant meeting is refused with the

@@ -14,6 +14,8 @@ namespace tavrel::service {
 struct LiveSettings {
   /// How long a meeting stays live after its owner's socket drops, waiting for it to come back.
   std::chrono::seconds reconnectGrace{60};
+  /// How long a recording meeting goes on without a new final before the service ends it.
+  std::chrono::seconds transcriptInactivity{15 * 60};
   /// How speech is recognised.
   recognition::RecognitionOptions recognition;
 };

@@ -48,6 +48,15 @@ bool isOpen(const Recording& recording) {
   return recording.status == "pending" || recording.status == "uploading";
 }
 
+// A finished meeting its owner (or the one who ran it last) resumes: recording goes on after
+// what was stored. A meeting made from an audio file is never recorded live.
+bool reopens(const Recording& recording, const OwnerJoin& join) {
+  if (!join.resumed || recording.status != "done") return false;
+  const auto mode = recording.settings.find("audio_source_mode");
+  if (mode != recording.settings.end() && *mode == "file_upload") return false;
+  return join.account.id == recording.ownerId || recording.liveOperatorId == join.account.id;
+}
+
 }  // namespace
 
 LiveMeeting::LiveMeeting(LiveContext& context, std::string recordingId,
@@ -55,7 +64,8 @@ LiveMeeting::LiveMeeting(LiveContext& context, std::string recordingId,
     : context(context),
       recordingId(std::move(recordingId)),
       onFinished(std::move(onFinished)),
-      graceTimer(context.io) {}
+      graceTimer(context.io),
+      inactivityTimer(context.io) {}
 
 LiveMeeting::~LiveMeeting() = default;
 
@@ -76,12 +86,14 @@ JoinResult LiveMeeting::joinOwner(const OwnerJoin& join, std::string& newSession
     join.socket->close(closeForbidden, "meeting not found or access denied");
     return JoinResult::refused;
   }
-  if (!isOpen(*recording)) {
+  // Only a meeting nobody holds reopens; one ended under a live socket (a forced end) stays ended.
+  const bool reopening = !live && reopens(*recording, join);
+  if (!isOpen(*recording) && !reopening) {
     join.socket->sendText(errorFrame(0, "This meeting has already ended.").dump());
     join.socket->close(closeRefused, "meeting ended");
     return JoinResult::refused;
   }
-  if (recording->liveOperatorId.value_or(recording->ownerId) != join.account.id) {
+  if (!reopening && recording->liveOperatorId.value_or(recording->ownerId) != join.account.id) {
     join.socket->close(closeForbidden, "another user records this meeting");
     return JoinResult::refused;
   }
@@ -110,10 +122,14 @@ JoinResult LiveMeeting::joinOwner(const OwnerJoin& join, std::string& newSession
   clientId = join.clientId;
   liveSessionId = newId();
   owner = join.socket;
+  if (!paused) armInactivity();
   recognizing = wantsEnglish(join.speechLanguages);
   openAudioFile(*recording);
 
   recording->status = "uploading";
+  recording->endedAt.reset();
+  recording->autoFinalizedReason.reset();
+  recording->errorCode.reset();
   if (!recording->startedAt) recording->startedAt = nowText();
   recording->liveSessionId = liveSessionId;
   recording->liveClientId = clientId;
@@ -183,6 +199,12 @@ void LiveMeeting::ownerCommand(const std::string& sessionId, const std::string& 
     endAudio();
     saveDuration();
   }
+  // A paused meeting expects no transcript; recording starts the wait again.
+  if (pause) {
+    disarmInactivity();
+  } else if (paused) {
+    armInactivity();
+  }
   paused = pause;
   broadcast(recordingStateFrame(scope(), paused, duration()));
 }
@@ -191,6 +213,8 @@ void LiveMeeting::ownerClosed(const std::string& sessionId) {
   std::lock_guard lock(mutex);
   if (finished || !owner || sessionId != liveSessionId) return;
   owner.reset();
+  // The grace decides about a meeting without its owner.
+  disarmInactivity();
   endAudio();
   saveDuration();
   sendViewers(ownerConnectionFrame());
@@ -271,6 +295,7 @@ void LiveMeeting::recognized(std::uint64_t serial, const recognition::Recognized
   const std::string createdAt = nowText();
   if (text.isFinal) {
     recognizer.openSegmentId.clear();
+    if (owner && !paused && !stopping) armInactivity();
     TranscriptSegment segment;
     segment.segmentId = segmentId;
     segment.text = text.text;
@@ -311,6 +336,27 @@ void LiveMeeting::graceExpired(std::uint64_t generation) {
   if (finished || owner || generation != graceGeneration) return;
   logLine("live: meeting " + recordingId + " ended: its owner did not come back");
   stop("owner_disconnected");
+}
+
+void LiveMeeting::armInactivity() {
+  const auto generation = ++inactivityGeneration;
+  inactivityTimer.expires_after(context.settings.transcriptInactivity);
+  inactivityTimer.async_wait(
+      [weak = weak_from_this(), generation](const boost::system::error_code&) {
+        if (auto self = weak.lock()) self->inactivityExpired(generation);
+      });
+}
+
+void LiveMeeting::disarmInactivity() {
+  ++inactivityGeneration;
+  inactivityTimer.cancel();
+}
+
+void LiveMeeting::inactivityExpired(std::uint64_t generation) {
+  std::lock_guard lock(mutex);
+  if (finished || stopping || paused || !owner || generation != inactivityGeneration) return;
+  logLine("live: meeting " + recordingId + " ended: no new transcript");
+  stop("transcript_inactivity");
 }
 
 FrameScope LiveMeeting::scope() const {
@@ -414,6 +460,7 @@ void LiveMeeting::stop(std::optional<std::string> reason) {
   autoFinalizedReason = std::move(reason);
   ++graceGeneration;
   graceTimer.cancel();
+  disarmInactivity();
   endAudio();
   finishIfDone();
 }
@@ -447,6 +494,7 @@ void LiveMeeting::finishIfDone() {
 void LiveMeeting::retire() {
   finished = true;
   graceTimer.cancel();
+  inactivityTimer.cancel();
   onFinished();
 }
 

@@ -95,6 +95,10 @@ class LiveMeeting : public std::enable_shared_from_this<LiveMeeting> {
   void recognitionFailed(const std::string& message);
   void recognitionEnded(std::uint64_t serial);
   void graceExpired(std::uint64_t generation);
+  /// Starts the wait for new transcript again; `disarmInactivity` stops it.
+  void armInactivity();
+  void disarmInactivity();
+  void inactivityExpired(std::uint64_t generation);
 
   FrameScope scope() const;
   double duration() const;
@@ -141,6 +145,8 @@ class LiveMeeting : public std::enable_shared_from_this<LiveMeeting> {
 
   boost::asio::steady_timer graceTimer;
   std::uint64_t graceGeneration = 0;
+  boost::asio::steady_timer inactivityTimer;
+  std::uint64_t inactivityGeneration = 0;
 };
 
 }  // namespace tavrel::service

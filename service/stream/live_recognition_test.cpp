@@ -146,5 +146,36 @@ TEST_F(LiveRecognitionTest, DropInMidSentenceLosesAndRepeatsNoFinal) {
   EXPECT_GE(wordOverlap(fixture.sentence, joinedText(stored)), 0.6) << joinedText(stored);
 }
 
+// A meeting ended and resumed: the ready frame hands back what was kept, and the new finals
+// follow it on the meeting clock and in the stored order, none repeated.
+TEST_F(LiveRecognitionTest, ResumedMeetingAddsAfterTheStoredFinals) {
+  const SpeechFixture fixture = loadSpeechFixture();
+  json ready;
+  auto socket = startMeeting("first-tab", ready, englishOnly);
+  const std::string recordingId = ready["recording_id"];
+  stream(*socket, fixture.samples, 0, fixture.samples.size());
+  socket->sendJson({{"type", "stop"}});
+  const auto before = segmentsUntilDone(*socket);
+  ASSERT_FALSE(before.empty());
+
+  json again;
+  auto resumed =
+      startMeeting("later-tab", again, englishOnly + "&resume_recording_id=" + recordingId);
+  EXPECT_EQ(idsOf(again["segments"]), idsOf(before));
+  stream(*resumed, fixture.samples, 0, fixture.samples.size());
+  resumed->sendJson({{"type", "stop"}});
+  const auto after = segmentsUntilDone(*resumed);
+  ASSERT_FALSE(after.empty());
+  const double firstLength = static_cast<double>(fixture.samples.size()) / sampleRate;
+  EXPECT_GE(after.front()["start"].get<double>(), firstLength - placementSlack);
+
+  auto seen = idsOf(before);
+  for (const auto& id : idsOf(after)) seen.push_back(id);
+  const json stored = storedSegments(recordingId);
+  EXPECT_EQ(idsOf(stored), seen);
+  EXPECT_EQ(std::set(seen.begin(), seen.end()).size(), seen.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i]["sequence"], i);
+}
+
 }  // namespace
 }  // namespace tavrel::service::testing

@@ -115,13 +115,94 @@ TEST_F(LiveSocketsTest, RecordsPausesAndStops) {
       recognition::testing::readWav(service->dataFolder() / "recordings" / (recordingId + ".wav"));
   EXPECT_EQ(audio.size(), 11u * 960);
 
-  // The ended meeting can be followed but not resumed.
+  // The ended meeting can be followed; only its owner resumes it.
   auto viewer = open(viewerPath(member, recordingId));
   EXPECT_EQ(viewer->waitFor("ready").value()["recording_id"], recordingId);
   EXPECT_EQ(viewer->next().value()["status"], "done");
-  auto resumed = open(ownerPath(owner, newClientId(), resumeQuery(recordingId)));
-  EXPECT_EQ(resumed->next().value()["type"], "error");
-  EXPECT_EQ(resumed->waitClosed(), 1008);
+  auto someoneElse = open(ownerPath(member, newClientId(), resumeQuery(recordingId)));
+  EXPECT_EQ(someoneElse->next().value()["type"], "error");
+  EXPECT_EQ(someoneElse->waitClosed(), 1008);
+}
+
+// An ended meeting its owner resumes records on after what was kept: the clock and the audio
+// file go on, the end is forgotten while it is live, and a stop ends it again.
+TEST_F(LiveSocketsTest, ResumesAnEndedMeeting) {
+  json ready;
+  auto socket = startMeeting(newClientId(), ready);
+  const std::string recordingId = ready["recording_id"];
+  const std::string recordingPath = "/api/v1/recordings/" + recordingId;
+  for (int i = 0; i < 5; ++i) socket->sendAudio(silentFrame);
+  socket->sendJson({{"type", "stop"}});
+  ASSERT_TRUE(socket->waitFor("done"));
+  const auto ended = service->call("GET", recordingPath, nullptr, owner.token).body;
+  ASSERT_EQ(ended["status"], "done");
+  ASSERT_TRUE(ended["ended_at"].is_string());
+
+  json again;
+  auto resumed = startMeeting(newClientId(), again, resumeQuery(recordingId));
+  EXPECT_EQ(again["recording_id"], recordingId);
+  EXPECT_EQ(again["attached"], true);
+  EXPECT_EQ(again["paused"], false);
+  EXPECT_DOUBLE_EQ(again["duration"].get<double>(), 0.3);
+  const auto live = service->call("GET", recordingPath, nullptr, owner.token).body;
+  EXPECT_EQ(live["status"], "uploading");
+  EXPECT_TRUE(live["ended_at"].is_null());
+  EXPECT_TRUE(live["auto_finalized_reason"].is_null());
+  EXPECT_EQ(service->call("GET", "/api/v1/recordings/active/mine", nullptr, owner.token).body["id"],
+            recordingId);
+
+  for (int i = 0; i < 5; ++i) resumed->sendAudio(silentFrame);
+  resumed->sendJson({{"type", "stop"}});
+  const auto done = resumed->waitFor("done");
+  ASSERT_TRUE(done);
+  EXPECT_DOUBLE_EQ((*done)["duration"].get<double>(), 0.6);
+  EXPECT_EQ(resumed->waitClosed(), 1000);
+  const auto endedAgain = service->call("GET", recordingPath, nullptr, owner.token).body;
+  EXPECT_EQ(endedAgain["status"], "done");
+  EXPECT_TRUE(endedAgain["ended_at"].is_string());
+  const auto audio =
+      recognition::testing::readWav(service->dataFolder() / "recordings" / (recordingId + ".wav"));
+  EXPECT_EQ(audio.size(), 10u * 960);
+}
+
+// What stays ended: a meeting ended by force while its owner's socket is attached (its tab
+// coming back within the grace), and one made from an audio file.
+TEST_F(LiveSocketsTest, SomeEndedMeetingsStayEnded) {
+  const std::string tab = newClientId();
+  json ready;
+  auto socket = startMeeting(tab, ready);
+  const std::string forcedId = ready["recording_id"];
+  ASSERT_EQ(
+      service->call("POST", "/api/v1/recordings/" + forcedId + "/force-end", nullptr, owner.token)
+          .status,
+      200);
+  socket->drop();
+  const auto upload =
+      service->call("POST", "/api/v1/recordings",
+                    {{"project_id", projectId}, {"audio_source_mode", "file_upload"}}, owner.token);
+  ASSERT_EQ(upload.status, 201) << upload.body.dump();
+  const std::string uploadId = upload.body["id"];
+  ASSERT_EQ(
+      service->call("POST", "/api/v1/recordings/" + uploadId + "/force-end", nullptr, owner.token)
+          .status,
+      200);
+
+  const struct {
+    const char* what;
+    std::string clientId;
+    std::string recordingId;
+  } cases[] = {
+      {"ended by force under a live socket", tab, forcedId},
+      {"made from an audio file", newClientId(), uploadId},
+  };
+  for (const auto& c : cases) {
+    auto refused = open(ownerPath(owner, c.clientId, resumeQuery(c.recordingId)));
+    const auto error = refused->next();
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ((*error)["type"], "error") << c.what;
+    EXPECT_EQ((*error)["message"], "This meeting has already ended.") << c.what;
+    EXPECT_EQ(refused->waitClosed(), 1008) << c.what;
+  }
 }
 
 // A note from either side reaches the other as note_created and is stored for later viewers.
@@ -244,6 +325,14 @@ TEST_F(LiveSocketsTest, OneLiveMeetingAUser) {
                                    {{"project_id", projectId}, {"scheduled", true}}, owner.token);
   ASSERT_EQ(ahead.status, 201) << ahead.body.dump();
   const std::string aheadId = ahead.body["id"];
+  const auto ended =
+      service->call("POST", "/api/v1/recordings", {{"project_id", projectId}}, owner.token);
+  ASSERT_EQ(ended.status, 201) << ended.body.dump();
+  const std::string endedId = ended.body["id"];
+  ASSERT_EQ(
+      service->call("POST", "/api/v1/recordings/" + endedId + "/force-end", nullptr, owner.token)
+          .status,
+      200);
   const std::string tab = newClientId();
   json ready;
   auto live = startMeeting(tab, ready);
@@ -260,6 +349,7 @@ TEST_F(LiveSocketsTest, OneLiveMeetingAUser) {
   } refused[] = {
       {"a new meeting", ""},
       {"a meeting made ahead", resumeQuery(aheadId)},
+      {"an ended meeting", resumeQuery(endedId)},
       {"a takeover of a meeting made ahead", resumeQuery(aheadId) + "&takeover=1"},
   };
   for (const auto& c : refused) {
@@ -305,8 +395,60 @@ TEST_F(LiveSocketsTest, GraceDeadlineEndsTheMeeting) {
   ASSERT_TRUE(done);
   EXPECT_EQ((*done)["status"], "done");
   EXPECT_EQ((*done)["auto_finalized_reason"], "owner_disconnected");
-  auto late = open(ownerPath(owner, tab, resumeQuery(recordingId)));
-  EXPECT_EQ(late->next().value()["type"], "error");
+  // Coming back later is a resume: the meeting is live again, without its end reason.
+  json again;
+  auto late = startMeeting(tab, again, resumeQuery(recordingId));
+  EXPECT_EQ(again["attached"], true);
+  const auto live =
+      service->call("GET", "/api/v1/recordings/" + recordingId, nullptr, owner.token).body;
+  EXPECT_EQ(live["status"], "uploading");
+  EXPECT_TRUE(live["auto_finalized_reason"].is_null());
+  late->sendJson({{"type", "stop"}});
+  EXPECT_TRUE(late->waitFor("done").value()["auto_finalized_reason"].is_null());
+}
+
+// A recording meeting that hears nothing new for the inactivity time ends with the reason
+// "transcript_inactivity", but not while it is paused; resumed, it records again without it.
+TEST(LiveInactivityTest, EndsAQuietMeetingThatResumes) {
+  ServiceProcess quiet({"--transcript-inactivity", "2"});
+  const std::string token = quiet.newUser("quiet@test.local", "Quiet")["access_token"];
+  const auto project = quiet.call("POST", "/api/v1/projects", {{"name", "Quiet"}}, token);
+  ASSERT_EQ(project.status, 201) << project.body.dump();
+  const std::string path = "/api/v1/ws/live/" + project.body["id"].get<std::string>() +
+                           "?token=" + token + "&client_id=quiet-tab";
+  TestSocket socket(quiet.streamPort(), path);
+  const auto ready = socket.waitFor("ready");
+  ASSERT_TRUE(ready);
+  const std::string recordingId = (*ready)["recording_id"];
+  const std::string recordingPath = "/api/v1/recordings/" + recordingId;
+
+  socket.sendJson({{"type", "pause"}});
+  ASSERT_TRUE(socket.waitFor("recording_state"));
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  socket.sendJson({{"type", "ping"}});
+  EXPECT_TRUE(socket.waitFor("pong")) << "a paused meeting ended";
+  socket.sendJson({{"type", "resume"}});
+  ASSERT_TRUE(socket.waitFor("recording_state"));
+  for (int i = 0; i < 5; ++i) socket.sendAudio(silentFrame);
+  const auto done = socket.waitFor("done", std::chrono::seconds(10));
+  ASSERT_TRUE(done);
+  EXPECT_EQ((*done)["status"], "done");
+  EXPECT_EQ((*done)["auto_finalized_reason"], "transcript_inactivity");
+  EXPECT_EQ(socket.waitClosed(), 1000);
+  EXPECT_EQ(quiet.call("GET", recordingPath, nullptr, token).body["auto_finalized_reason"],
+            "transcript_inactivity");
+
+  TestSocket again(quiet.streamPort(), path + resumeQuery(recordingId));
+  const auto resumed = again.waitFor("ready");
+  ASSERT_TRUE(resumed);
+  EXPECT_EQ((*resumed)["attached"], true);
+  const auto live = quiet.call("GET", recordingPath, nullptr, token).body;
+  EXPECT_EQ(live["status"], "uploading");
+  EXPECT_TRUE(live["auto_finalized_reason"].is_null());
+  again.sendJson({{"type", "stop"}});
+  const auto stopped = again.waitFor("done");
+  ASSERT_TRUE(stopped);
+  EXPECT_TRUE((*stopped)["auto_finalized_reason"].is_null());
 }
 
 }  // namespace
