@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "shell/gtk/child_memory.h"
 #include "shell/gtk/displays.h"
 #include "shell/gtk/downloads.h"
 #include "shell/gtk/page_events.h"
@@ -259,6 +260,7 @@ class GtkShellApplication final : public Application, public WindowOwner {
 }  // namespace gtk
 
 std::unique_ptr<Application> createApplication(const AppSettings& settings, int argc, char** argv) {
+  gtk::releaseLargeBlocksInChildProcesses();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = std::getenv("DISPLAY");
     throw std::runtime_error(std::string("cannot open the display \"") + (display ? display : "") +
