@@ -4,6 +4,7 @@ import {
   generateSummary,
   mailSummary,
   setAutoSummary,
+  setSummaryLanguage,
 } from "./meetingSummary";
 import { resetSent, sent } from "./testing/restRecorder";
 
@@ -74,19 +75,20 @@ describe("summary generation request", () => {
   });
 });
 
-describe("summary mail and automatic switch", () => {
+describe("summary mail and audio settings", () => {
   it("mails the guests the summary", async () => {
     const mail = { guests: ["a@b.c"], template_id: null, wait_for_summary: true };
     await mailSummary("r", mail);
     expect(sent.calls).toEqual([["post", "/api/v1/recordings/r/summary/mail", mail]]);
   });
 
-  it("switches the automatic summary through the audio settings", async () => {
-    sent.reply = { id: "r", auto_summary_enabled: false };
-    await expect(setAutoSummary("r", false)).resolves.toEqual(sent.reply);
-    expect(sent.calls).toEqual([
-      ["patch", "/api/v1/recordings/r/audio-settings", { auto_summary_enabled: false }],
-    ]);
+  it.each<[string, () => Promise<unknown>, Record<string, unknown>]>([
+    ["the automatic summary", () => setAutoSummary("r", false), { auto_summary_enabled: false }],
+    ["the summary language", () => setSummaryLanguage("r", "ja"), { summary_language: "ja" }],
+  ])("switches %s through the audio settings", async (_name, call, body) => {
+    sent.reply = { id: "r", ...body };
+    await expect(call()).resolves.toEqual(sent.reply);
+    expect(sent.calls).toEqual([["patch", "/api/v1/recordings/r/audio-settings", body]]);
   });
 });
 

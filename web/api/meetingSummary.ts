@@ -1,5 +1,5 @@
 // Backend calls of a meeting's AI summary: generating it (automatic, user-requested or final),
-// mailing it to guests when the meeting ends, and the automatic summary switch.
+// mailing it to guests when the meeting ends, the automatic summary switch and the summary language.
 import type { Meeting } from "./meetingDetail";
 import { rest } from "./rest";
 
@@ -87,6 +87,14 @@ export async function mailSummary(recordingId: string, mail: SummaryMail): Promi
 export async function setAutoSummary(recordingId: string, enabled: boolean): Promise<Meeting> {
   const reply = await rest.patch<Meeting>(recordingPath(recordingId, "/audio-settings"), {
     auto_summary_enabled: enabled,
+  });
+  return reply.data;
+}
+
+/** Sets the language the meeting's next summaries are written in; resolves to the updated meeting. */
+export async function setSummaryLanguage(recordingId: string, language: string): Promise<Meeting> {
+  const reply = await rest.patch<Meeting>(recordingPath(recordingId, "/audio-settings"), {
+    summary_language: language,
   });
   return reply.data;
 }

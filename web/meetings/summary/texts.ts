@@ -18,6 +18,9 @@ export type SummaryTexts = {
   autoSwitch: string;
   generateFailed: string;
   autoSwitchFailed: string;
+  language: string;
+  interfaceLanguage: string;
+  languageFailed: string;
 };
 
 /** The summary panel's texts by language. */
@@ -38,6 +41,9 @@ export const summaryTexts: TextTable<SummaryTexts> = {
     autoSwitch: "Automatic summary",
     generateFailed: "Could not generate meeting summary.",
     autoSwitchFailed: "Could not update automatic summary settings.",
+    language: "Summary language",
+    interfaceLanguage: "Same as the app language",
+    languageFailed: "Could not update the summary language.",
   },
   ja: {
     title: "要約",
@@ -55,6 +61,9 @@ export const summaryTexts: TextTable<SummaryTexts> = {
     autoSwitch: "自動要約",
     generateFailed: "会議の要約を生成できませんでした。",
     autoSwitchFailed: "自動要約の設定を更新できませんでした。",
+    language: "要約の言語",
+    interfaceLanguage: "アプリの言語と同じ",
+    languageFailed: "要約の言語を更新できませんでした。",
   },
   vi: {
     title: "Tóm tắt",
@@ -72,5 +81,8 @@ export const summaryTexts: TextTable<SummaryTexts> = {
     autoSwitch: "Tự động tóm tắt",
     generateFailed: "Không thể tạo tóm tắt cuộc họp.",
     autoSwitchFailed: "Không thể cập nhật cài đặt tóm tắt tự động.",
+    language: "Ngôn ngữ tóm tắt",
+    interfaceLanguage: "Giống ngôn ngữ của ứng dụng",
+    languageFailed: "Không thể cập nhật ngôn ngữ tóm tắt.",
   },
 };
