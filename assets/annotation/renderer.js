@@ -31,15 +31,16 @@ export function sizeCanvas(canvas, width, height, dpr) {
  * Repaints the scene: { W, H, dpr, shapes, draft, zoomFrame, trail, style, now, budget }, with W
  * and H the viewport in CSS pixels and every shape in height units. When the committed shapes
  * must be painted from scratch (a new size or pixel ratio, or a list that shares little with the
- * one before), a call spends at most `budget` milliseconds on them (unlimited when absent) and
- * shows the last complete picture, scaled to the view, meanwhile. Returns true once the picture
+ * one before), a call stops painting them once about `budget` milliseconds have passed since it
+ * began (never, when absent) and shows the last complete picture, scaled to the view, meanwhile. Returns true once the picture
  * is complete; until then each further call carries the repaint on.
  */
 export function paintScene(ctx, scene) {
   const { W, H, dpr } = scene;
+  const deadline = scene.budget === undefined ? Infinity : performance.now() + scene.budget;
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-  const complete = scene.shapes.length === 0 || paintCommitted(ctx, scene);
+  const complete = scene.shapes.length === 0 || paintCommitted(ctx, scene, deadline);
   ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
   ctx.lineCap = "round";
   ctx.lineJoin = "round";
@@ -60,32 +61,42 @@ export function paintScene(ctx, scene) {
 
 // Per target context and view: the layer of the current list; a spare holding the picture of
 // the list it replaced, so that undoing or redoing one change is a swap rather than a repaint,
-// or else the layer a repaint from scratch is under way on. While one is, the current layer
-// shows the last complete picture, of this view or scaled from an earlier one.
+// or else the layer a repaint from scratch is under way on; and, while one is after a change of
+// view, the last complete picture of an earlier view, shown until it completes.
 const caches = new WeakMap();
 
-function paintCommitted(ctx, { shapes, W, H, dpr, budget = Infinity }) {
+function paintCommitted(ctx, { shapes, W, H, dpr }, deadline) {
   const cache = viewCache(ctx, W, H, dpr);
   if (cache.spare.shapes === shapes) [cache.current, cache.spare] = [cache.spare, cache.current];
   if (cache.current.shapes === shapes) cache.repaint = null;
   else if (cache.repaint) retarget(cache.repaint, shapes);
   else cache.repaint = updateLayer(cache, shapes, H, dpr);
-  if (cache.repaint && advanceRepaint(cache.repaint, budget, painter(H, dpr))) {
+  if (cache.repaint && advanceRepaint(cache.repaint, deadline, painter(H, dpr))) {
     [cache.current, cache.spare] = [cache.spare, cache.current];
     cache.repaint = null;
-    cache.scaledShapes = null;
+    cache.earlier = null;
   }
-  ctx.drawImage(cache.current.canvas, 0, 0);
-  if (!cache.repaint) return true;
-  // Shapes added since the picture on show was painted are drawn over it.
-  const shown = shownShapes(cache);
-  if (shown && addsAtEnd(shapes, shown)) {
-    painter(H, dpr)(ctx, shapes.slice(shown.length));
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+  if (!cache.repaint) {
+    ctx.drawImage(cache.current.canvas, 0, 0);
+    return true;
+  }
+  const picture = pictureOf(cache);
+  if (picture) {
+    // Shapes are placed in height units, so a picture of another view scales by the ratio of
+    // heights, from the top left corner. Shapes added since it was painted are drawn over it.
+    const scale = (H * dpr) / (picture.H * picture.dpr);
+    const { canvas } = picture;
+    ctx.drawImage(canvas, 0, 0, canvas.width * scale, canvas.height * scale);
+    if (addsAtEnd(shapes, picture.shapes)) {
+      painter(H, dpr)(ctx, shapes.slice(picture.shapes.length));
+    }
   }
   return false;
 }
 
+// A layer's canvas gets its pixels when first painted, which costs tens of milliseconds at this
+// size, so a new view paints only on the layer its repaint needs and keeps the earlier picture
+// where it is.
 function viewCache(ctx, W, H, dpr) {
   const { width, height } = ctx.canvas;
   const cache = caches.get(ctx);
@@ -105,27 +116,19 @@ function viewCache(ctx, W, H, dpr) {
     height,
     current: newLayer(width, height),
     spare: newLayer(width, height),
-    scratch: newCanvas(width, height),
+    scratch: null,
     repaint: null,
-    scaledShapes: cache ? shownShapes(cache) : null,
+    earlier: cache ? pictureOf(cache) : null,
   };
-  if (renewed.scaledShapes) {
-    // Shapes are placed in height units, so the picture scales by the ratio of heights, from
-    // the top left corner.
-    const scale = (H * dpr) / (cache.H * cache.dpr);
-    const picture = cache.current.canvas;
-    renewed.current.canvas
-      .getContext("2d")
-      .drawImage(picture, 0, 0, picture.width * scale, picture.height * scale);
-  }
   caches.set(ctx, renewed);
   return renewed;
 }
 
-// The list whose picture the current layer shows, scaled from an earlier view until a repaint
-// completes; null when it shows none.
-function shownShapes(cache) {
-  return cache.current.shapes ?? cache.scaledShapes;
+// The last complete picture a cache holds, with the view it was painted for; null when none.
+function pictureOf(cache) {
+  const { current, H, dpr } = cache;
+  if (!current.shapes) return cache.earlier;
+  return { canvas: current.canvas, shapes: current.shapes, H, dpr };
 }
 
 function painter(H, dpr) {
@@ -166,7 +169,7 @@ function copyLayer(from, to) {
 // there already match. When the change reaches more shapes than the list holds, or there is
 // no picture to change, returns a repaint from scratch on the spare instead.
 function updateLayer(cache, shapes, H, dpr) {
-  const { current, spare, scratch } = cache;
+  const { current, spare } = cache;
   const earlier = current.shapes;
   if (!earlier) return startRepaint(spare, shapes);
   const added = addsAtEnd(shapes, earlier);
@@ -178,6 +181,7 @@ function updateLayer(cache, shapes, H, dpr) {
   if (added) {
     painter(H, dpr)(layerCtx, shapes.slice(earlier.length));
   } else {
+    const scratch = (cache.scratch ??= newCanvas(cache.width, cache.height));
     const view = { H, dpr, width: scratch.width, height: scratch.height };
     repaintCovered(layerCtx, scratch, shapes, changed, view);
   }

@@ -1,6 +1,6 @@
 // A repaint of a whole list of shapes onto a layer, spread over as many calls as it takes, so
 // that a resize with thousands of shapes does not block the page for a second. Each call paints
-// the shapes that fit in its time budget, judged from what the shapes before cost; a list that
+// the shapes that fit before its deadline, judged from what the shapes before cost; a list that
 // still begins with the shapes already painted carries the repaint on from where it was.
 
 // Canvas engines may defer rasterising until the pixels are needed, so a batch is timed up to a
@@ -11,7 +11,7 @@ const MIN_BATCH_POINTS = 256;
 const TIMER_RESOLUTION_MS = 0.1;
 
 /** What one animation frame spends on a repaint, leaving time for the rest of the frame. */
-export const FRAME_BUDGET_MS = 16;
+export const FRAME_BUDGET_MS = 12;
 
 /** A repaint of `shapes` onto `layer` ({ canvas, shapes }), whose old picture it clears. */
 export function startRepaint(layer, shapes) {
@@ -43,16 +43,15 @@ export function retarget(repaint, shapes) {
 }
 
 /**
- * Paints shapes with `paintShapes(ctx, shapes)`, which sets up its own drawing state, for about
- * `budget` milliseconds (Infinity: all of them). True once the whole list is painted; the layer
- * then holds the list's picture.
+ * Paints shapes with `paintShapes(ctx, shapes)`, which sets up its own drawing state, until
+ * about `deadline` on the performance clock (Infinity: all of them). True once the whole list is
+ * painted; the layer then holds the list's picture.
  */
-export function advanceRepaint(repaint, budget, paintShapes) {
+export function advanceRepaint(repaint, deadline, paintShapes) {
   const ctx = repaint.layer.canvas.getContext("2d");
-  const timed = budget !== Infinity;
-  const start = performance.now();
+  const timed = deadline !== Infinity;
   for (let first = true; repaint.next < repaint.shapes.length; first = false) {
-    const left = budget - (performance.now() - start);
+    const left = deadline - performance.now();
     if (!first && left <= 0) return false;
     const fits = repaint.msPerPoint > 0 ? left / repaint.msPerPoint : 0;
     const allowance = timed ? Math.max(fits, first ? MIN_BATCH_POINTS : 0) : Infinity;
