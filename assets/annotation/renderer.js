@@ -32,8 +32,8 @@ export function sizeCanvas(canvas, width, height, dpr) {
  * and H the viewport in CSS pixels and every shape in height units. When the committed shapes
  * must be painted from scratch (a new size or pixel ratio, or a list that shares little with the
  * one before), a call stops painting them once about `budget` milliseconds have passed since it
- * began (never, when absent) and shows the last complete picture, scaled to the view, meanwhile. Returns true once the picture
- * is complete; until then each further call carries the repaint on.
+ * began (never, when absent) and shows the last complete picture, scaled to the view, meanwhile.
+ * Returns true once the picture is complete; until then each further call carries it on.
  */
 export function paintScene(ctx, scene) {
   const { W, H, dpr } = scene;
