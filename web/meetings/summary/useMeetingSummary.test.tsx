@@ -229,3 +229,21 @@ describe("requests of the user and of the ended meeting", () => {
     expect(result.current.error).toBe("Could not generate meeting summary.");
   });
 });
+
+describe("a summary published to the live meeting", () => {
+  const loaded = meeting({
+    meeting_summary: "Loaded",
+    meeting_summary_language: "en",
+    last_summary_at: iso(start),
+  });
+  it.each<[string, string | null, string | null, [string, string | null, string | null]]>([
+    ["a newer one is shown", iso(start + minute), "ja", ["Newer", "ja", iso(start + minute)]],
+    ["an older one is ignored", iso(start - minute), "ja", ["Loaded", "en", iso(start)]],
+    ["one without time or language is shown", null, null, ["Newer", "en", iso(start)]],
+  ])("%s", (_name, updatedAt, language, shown) => {
+    const { result } = renderSummary({ owner: false, live: false, meeting: loaded });
+    act(() => result.current.adopt({ text: "Newer", language, updatedAt }));
+    const { text, language: shownLanguage, updatedAt: shownAt } = result.current;
+    expect([text, shownLanguage, shownAt]).toEqual(shown);
+  });
+});

@@ -72,6 +72,9 @@ export type MeetingSummary = {
   requestFinal(end: { endedWithMail: boolean }): void;
 };
 
+/** A summary the owner published to the live meeting. */
+export type PublishedSummary = Pick<MeetingSummary, "text" | "language" | "updatedAt">;
+
 type Shown = {
   text: string;
   language: string | null;
@@ -101,7 +104,9 @@ function browserTimeZone(): string {
 }
 
 /** Runs one meeting's summary for its page. */
-export function useMeetingSummary(options: MeetingSummaryOptions): MeetingSummary {
+export function useMeetingSummary(
+  options: MeetingSummaryOptions,
+): MeetingSummary & { adopt(summary: PublishedSummary): void } {
   const { meeting, clock = browserClock } = options;
   const texts = useTexts(summaryTexts);
   const { language: interfaceLanguage } = useLanguage();
@@ -253,6 +258,19 @@ export function useMeetingSummary(options: MeetingSummaryOptions): MeetingSummar
     }
   };
 
+  // A summary published to the live meeting is shown, unless it is older than the one shown.
+  const adopt = (published: PublishedSummary) =>
+    setShown((current) =>
+      (timeOf(published.updatedAt) ?? Infinity) < (timeOf(current.updatedAt) ?? -1)
+        ? current
+        : {
+            ...current,
+            text: published.text,
+            language: published.language ?? current.language,
+            updatedAt: published.updatedAt ?? current.updatedAt,
+          },
+    );
+
   return {
     text: shown.text,
     language: shown.language,
@@ -263,5 +281,6 @@ export function useMeetingSummary(options: MeetingSummaryOptions): MeetingSummar
     setAutoEnabled,
     requestManual,
     requestFinal,
+    adopt,
   };
 }

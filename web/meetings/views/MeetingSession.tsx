@@ -37,6 +37,8 @@ import { MeetingMenu } from "../actions/MeetingMenu";
 import { SummaryPanel } from "../summary/SummaryPanel";
 import { useMeetingSummary } from "../summary/useMeetingSummary";
 import { MeetingNotes } from "./MeetingNotes";
+import { followsLiveMeeting } from "./liveViewerRules";
+import { useLiveViewer } from "./useLiveViewer";
 import { meetingTexts, stateLabel } from "./texts";
 import { TakeoverDialog } from "./TakeoverDialog";
 
@@ -202,9 +204,29 @@ export function MeetingSession({
     complete,
   });
 
+  // A live meeting this tab does not run is followed as any member sees it.
+  const following = followsLiveMeeting({
+    status: meeting.status,
+    operates: meetingOperatorId(meeting) === userId && !observe,
+    readOnly,
+    sessionLive: live,
+  });
+  const viewer = useLiveViewer({
+    recordingId: meeting.id,
+    follow: following,
+    observe,
+    scheduled: meeting.scheduled === true,
+    onSummary: (published) => summary.adopt(published),
+    onEnded: (fields) => {
+      changeMeeting(fields);
+      reload();
+    },
+  });
+
   const rows = combineTranscriptRows(
     detail.transcript,
-    ownerTranscriptRows({ finals: recorder.segments, partials: recorder.partialSegments }),
+    viewer.rows ??
+      ownerTranscriptRows({ finals: recorder.segments, partials: recorder.partialSegments }),
     live || meeting.status === "uploading",
   );
   // Watching a meeting one runs shows it as anyone else sees it, without its controls.
@@ -230,7 +252,7 @@ export function MeetingSession({
   });
   const finished = meeting.status === "done" || meeting.status === "error";
   // A live meeting keeps the screen awake, for the one who runs it and for those who follow it.
-  useWakeLock(live || (meeting.status === "uploading" && (readOnly || !operates)));
+  useWakeLock(live || following);
   const shownState = live || recorder.state === "done" ? recorder.state : meeting.status;
   const error =
     recorder.error === null ? startError : sessionErrorMessage(recorder.error, errorTexts);
@@ -245,6 +267,11 @@ export function MeetingSession({
         {live && (
           <span aria-label={texts.elapsed} className="tabular-nums text-muted">
             {formatClock(recorder.elapsedSeconds)}
+          </span>
+        )}
+        {following && viewer.elapsedSeconds !== null && (
+          <span aria-label={texts.elapsed} className="tabular-nums text-muted">
+            {formatClock(viewer.elapsedSeconds)}
           </span>
         )}
         <div className="ml-auto flex gap-2">
@@ -293,6 +320,11 @@ export function MeetingSession({
           )}
         </div>
       )}
+      {viewer.hostNote !== null && (
+        <p aria-live="polite" className="rounded-card border border-border bg-surface-muted p-3">
+          {viewer.hostNote === "paused" ? texts.hostPaused : texts.hostResumed}
+        </p>
+      )}
       {takeoverOffered && (
         <TakeoverDialog
           texts={texts.takeover}
@@ -336,11 +368,21 @@ export function MeetingSession({
         <MeetingNotes
           recordingId={meeting.id}
           initialNotes={detail.notes}
+          liveNotes={viewer.notes}
           version={notesVersion}
-          elapsedSeconds={live ? recorder.elapsedSeconds : (meeting.duration_seconds ?? null)}
+          elapsedSeconds={
+            live
+              ? recorder.elapsedSeconds
+              : (viewer.elapsedSeconds ?? meeting.duration_seconds ?? null)
+          }
           sendLive={(content, elapsed) =>
-            recorder.state === "recording" &&
-            recorder.sendRoomCommand({ type: "note_create", content, elapsed_seconds: elapsed })
+            (recorder.state === "recording" &&
+              recorder.sendRoomCommand({
+                type: "note_create",
+                content,
+                elapsed_seconds: elapsed,
+              })) ||
+            viewer.sendNote(content, elapsed)
           }
           texts={texts}
         />
