@@ -3,6 +3,7 @@
 import type { Meeting, MeetingNote } from "@/api/meetingDetail";
 import type { DoneFrame, LiveNote, ServerFrame } from "@/api/speech";
 import type { AccessDecision } from "../stream/viewerSocket";
+import type { PublishedSummary } from "../summary/useMeetingSummary";
 
 /** What the page knows when deciding whether to follow the meeting. */
 export type FollowFacts = {
@@ -47,11 +48,8 @@ export function mergeNotes(loaded: MeetingNote[], live: MeetingNote[]): MeetingN
   return [...byId.values()];
 }
 
-/** The summary the owner published to the room. */
-export type LiveSummary = { text: string; language: string | null; updatedAt: string | null };
-
 /** The summary a "summary_update" frame carries; null for other frames or one without text. */
-export function summaryFromFrame(frame: ServerFrame): LiveSummary | null {
+export function summaryFromFrame(frame: ServerFrame): PublishedSummary | null {
   if (frame.type !== "summary_update") return null;
   const summary = text(frame.text);
   if (summary === null) return null;

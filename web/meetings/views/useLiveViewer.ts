@@ -13,6 +13,7 @@ import {
   type AccessDecision,
   type ViewerSocketOptions,
 } from "../stream/viewerSocket";
+import type { PublishedSummary } from "../summary/useMeetingSummary";
 import {
   accessAfterRefusal,
   endedMeetingFields,
@@ -20,7 +21,6 @@ import {
   noteFromFrame,
   noteFromLive,
   summaryFromFrame,
-  type LiveSummary,
 } from "./liveViewerRules";
 
 /** How the viewer reaches the speech server and the backend; tests hand in fakes. */
@@ -38,7 +38,7 @@ export type LiveViewerOptions = {
   /** A scheduled meeting shows no pause note. */
   scheduled: boolean;
   /** The owner published a new summary. */
-  onSummary(summary: LiveSummary): void;
+  onSummary(summary: PublishedSummary): void;
   /** The meeting ended: the page's copy of it changes so. */
   onEnded(fields: Partial<Meeting>): void;
   connection?: Partial<ViewerConnection>;
