@@ -2,7 +2,8 @@
 // from the speech fixture and ended, then its page writes a summary on request (the service's
 // extractive summary), exports the transcript with the notes as a named text file, renames the
 // meeting, turns its share link on with a QR code, and deletes it, returning to the project's
-// meetings tab.
+// meetings tab. On a meeting not started yet, the summary language chosen on the page is saved
+// with the meeting and carried by the next summary request.
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { after, before, test } from "node:test";
@@ -112,6 +113,40 @@ test("a finished meeting is summarised, exported, renamed, shared and deleted", 
     await page.waitForURL(`${server.origin}/projects/detail?id=${meeting.project_id}&tab=meetings`);
     const gone = await service.call("GET", `/api/v1/recordings/${meeting.id}`, undefined, token);
     assert.equal(gone.status, 404);
+  } finally {
+    await page.close();
+  }
+});
+
+test("the summary language chosen on the page is saved and asked for by the next summary", async () => {
+  const { token, meeting } = await newLiveMeeting(service, owner);
+  const page = await browser.context.newPage();
+  try {
+    await signInPage(page, server.origin, owner);
+    // Without a stored set-up the meeting waits for its Start button.
+    await page.goto(`${server.origin}/recordings/detail?id=${meeting.id}`);
+    const summary = page.locator("section", {
+      has: page.getByRole("heading", { name: "Summary" }),
+    });
+    const picker = summary.getByLabel("Summary language");
+    assert.equal(await picker.inputValue(), "ui");
+
+    const saved = page.waitForResponse(
+      (response) =>
+        response.url().endsWith(`/api/v1/recordings/${meeting.id}/audio-settings`) &&
+        response.request().method() === "PATCH",
+    );
+    await picker.selectOption("vi");
+    assert.equal((await saved).status(), 200);
+    const stored = await service.call("GET", `/api/v1/recordings/${meeting.id}`, undefined, token);
+    assert.equal(stored.body.summary_language, "vi");
+
+    const asked = page.waitForRequest((request) => request.url().includes("/summary/generate"));
+    await summary.getByText("Template and prompt").click();
+    await summary.getByLabel("Prompt").fill("List the decisions.");
+    await summary.getByRole("button", { name: "Generate summary" }).click();
+    assert.equal(new URL((await asked).url()).searchParams.get("language"), "vi");
+    assert.equal(await picker.inputValue(), "vi");
   } finally {
     await page.close();
   }

@@ -17,6 +17,8 @@ function summary(fields: Partial<MeetingSummary> = {}): MeetingSummary {
     error: null,
     autoEnabled: true,
     setAutoEnabled: vi.fn(async () => {}),
+    languageChoice: "ui",
+    chooseLanguage: vi.fn(async () => {}),
     requestManual: vi.fn(async () => {}),
     requestFinal: vi.fn(),
     ...fields,
@@ -95,6 +97,7 @@ describe("summary panel", () => {
   it("gives viewers the text only", () => {
     show({ canGenerate: false, summary: summary({ text: "Summary" }) });
     expect(screen.queryByRole("button", { name: "Generate summary" })).toBeNull();
+    expect(screen.queryByLabelText("Summary language")).toBeNull();
     expect(screen.queryByRole("switch")).toBeNull();
   });
 
@@ -104,5 +107,26 @@ describe("summary panel", () => {
     expect(toggle).toBeChecked();
     fireEvent.click(toggle);
     expect(shown.setAutoEnabled).toHaveBeenCalledWith(false);
+  });
+});
+
+describe("summary language picker", () => {
+  it.each<[string, string, string]>([
+    ["the interface language", "ui", "Same as the app language"],
+    ["an offered language", "ja", "Japanese"],
+    ["a language the list lacks, upper-cased", "xx", "XX"],
+  ])("shows %s as chosen", (_name, choice, label) => {
+    show({ summary: summary({ languageChoice: choice }) });
+    const picker = screen.getByLabelText<HTMLSelectElement>("Summary language");
+    expect(picker.value).toBe(choice);
+    expect(picker.selectedOptions[0]?.textContent).toBe(label);
+  });
+
+  it("offers the interface language and the speech languages, and passes the choice on", () => {
+    const shown = show();
+    const picker = screen.getByLabelText<HTMLSelectElement>("Summary language");
+    expect(picker.options).toHaveLength(61);
+    fireEvent.change(picker, { target: { value: "vi" } });
+    expect(shown.chooseLanguage).toHaveBeenCalledWith("vi");
   });
 });

@@ -1,7 +1,8 @@
 "use client";
 
 // The meeting's summary: its text and time for everyone who sees the meeting; the request with
-// an optional template and prompt, and the owner's automatic switch.
+// an optional template and prompt, the language of the next summaries, and the owner's automatic
+// switch.
 import { useId, useState } from "react";
 import { fetchSummaryTemplates, type SummaryTemplate } from "@/api/meetingSummary";
 import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
@@ -9,6 +10,7 @@ import { localeOf } from "@/i18n/languages";
 import { parseBackendDate } from "@/lib/dates";
 import { Button } from "@/ui/Button";
 import { FormMessage, SelectField, TextAreaField } from "@/ui/FormControls";
+import { speechLanguageLabel, speechLanguageLabels } from "../setup/speechLanguages";
 import { summaryTexts, type SummaryTexts } from "./texts";
 import type { MeetingSummary } from "./useMeetingSummary";
 
@@ -25,6 +27,34 @@ function templateName(template: SummaryTemplate, texts: SummaryTexts): string {
   return template.scope === "builtin"
     ? (texts.builtinNames[template.id] ?? template.name)
     : template.name;
+}
+
+const offeredLanguages = [...speechLanguageLabels.keys()];
+
+/** The language of the next summaries: the interface's or one of the offered ones. */
+function LanguagePicker({ summary, texts }: { summary: MeetingSummary; texts: SummaryTexts }) {
+  const id = useId();
+  const choice = summary.languageChoice;
+  // A language the meeting came with that the list lacks is still shown as chosen.
+  const codes =
+    choice === "ui" || offeredLanguages.includes(choice)
+      ? offeredLanguages
+      : [choice, ...offeredLanguages];
+  return (
+    <SelectField
+      id={id}
+      label={texts.language}
+      value={choice}
+      onChange={(event) => void summary.chooseLanguage(event.target.value)}
+    >
+      <option value="ui">{texts.interfaceLanguage}</option>
+      {codes.map((code) => (
+        <option key={code} value={code}>
+          {speechLanguageLabel(code)}
+        </option>
+      ))}
+    </SelectField>
+  );
 }
 
 /** The template choice and prompt of a request, loaded when the user opens them. */
@@ -135,6 +165,7 @@ export function SummaryPanel({ summary, canGenerate, showSwitch }: SummaryPanelP
       {summary.error !== null && <FormMessage tone="error">{summary.error}</FormMessage>}
       {canGenerate && (
         <>
+          <LanguagePicker summary={summary} texts={texts} />
           <RequestOptions
             texts={texts}
             template={template}

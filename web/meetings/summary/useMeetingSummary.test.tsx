@@ -2,18 +2,30 @@ import { act, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { Meeting } from "@/api/meetingDetail";
-import { generateSummary, setAutoSummary, type SummaryAnswer } from "@/api/meetingSummary";
+import {
+  generateSummary,
+  setAutoSummary,
+  setSummaryLanguage,
+  type SummaryAnswer,
+} from "@/api/meetingSummary";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import {
   useMeetingSummary,
+  type MeetingSummary,
   type MeetingSummaryOptions,
   type SummaryClock,
 } from "./useMeetingSummary";
 import { refusal } from "@/api/testing/refusal";
+import { readMeetingSetup, writeMeetingSetup } from "../setup/meetingSetup";
 
-vi.mock("@/api/meetingSummary", () => ({ generateSummary: vi.fn(), setAutoSummary: vi.fn() }));
+vi.mock("@/api/meetingSummary", () => ({
+  generateSummary: vi.fn(),
+  setAutoSummary: vi.fn(),
+  setSummaryLanguage: vi.fn(),
+}));
 const generate = vi.mocked(generateSummary);
 const switchAuto = vi.mocked(setAutoSummary);
+const saveLanguage = vi.mocked(setSummaryLanguage);
 
 const second = 1000;
 const minute = 60 * second;
@@ -99,6 +111,8 @@ function renderSummary(options: Partial<MeetingSummaryOptions>) {
 beforeEach(() => {
   generate.mockReset();
   switchAuto.mockReset();
+  saveLanguage.mockReset();
+  localStorage.clear();
 });
 
 describe("automatic summary", () => {
@@ -245,5 +259,80 @@ describe("a summary published to the live meeting", () => {
     act(() => result.current.adopt({ text: "Newer", language, updatedAt }));
     const { text, language: shownLanguage, updatedAt: shownAt } = result.current;
     expect([text, shownLanguage, shownAt]).toEqual(shown);
+  });
+});
+
+describe("summary language chosen on the page", () => {
+  const storedSetup = {
+    autoStart: false,
+    audioSourceMode: "input_only",
+    speechLanguages: ["en"],
+    enableTranslation: false,
+    translationMode: "one_way" as const,
+    ttsEnabled: false,
+    summaryLanguage: "en",
+  };
+  // The page's choice wins over the meeting's and the set-up's for every kind of request.
+  type Page = {
+    summary: MeetingSummary;
+    update(changes: Partial<MeetingSummaryOptions>): void;
+    clock: ReturnType<typeof fakeClock>;
+  };
+  it.each<[string, (page: Page) => Promise<void>]>([
+    ["the user's request", ({ summary }) => act(() => summary.requestManual({ prompt: "S" }))],
+    [
+      "the final summary",
+      ({ summary }) => act(async () => summary.requestFinal({ endedWithMail: true })),
+    ],
+    // The meeting reaches the age of a first summary.
+    [
+      "the automatic summary",
+      async ({ update, clock }) => {
+        update({ elapsedSeconds: 200 });
+        await clock.advance(minute);
+      },
+    ],
+  ])("is used by %s and saved", async (_name, request) => {
+    writeMeetingSetup("m1", storedSetup);
+    saveLanguage.mockResolvedValueOnce(meeting({ summary_language: "vi" }));
+    generate.mockResolvedValue(answer({ text: "Tóm tắt" }));
+    const { result, update, clock } = renderSummary({
+      meeting: meeting({ summary_language: "ja-JP" }),
+      setupLanguage: "en",
+      rows: rows(40),
+      elapsedSeconds: 100,
+    });
+    expect(result.current.languageChoice).toBe("ja");
+    await act(() => result.current.chooseLanguage("vi"));
+    expect(saveLanguage).toHaveBeenCalledWith("m1", "vi");
+    expect(readMeetingSetup("m1")?.summaryLanguage).toBe("vi");
+    expect(result.current.languageChoice).toBe("vi");
+
+    expect(generate).not.toHaveBeenCalled();
+    await request({ summary: result.current, update, clock });
+    expect(generate).toHaveBeenCalledWith("m1", expect.objectContaining({ language: "vi" }));
+  });
+
+  it("asks in the interface language when the page chooses it", async () => {
+    saveLanguage.mockResolvedValueOnce(meeting({ summary_language: "ui" }));
+    generate.mockResolvedValue(answer({}));
+    const { result } = renderSummary({ live: false, meeting: meeting({ summary_language: "ja" }) });
+    await act(() => result.current.chooseLanguage("ui"));
+    await act(() => result.current.requestManual({ prompt: "Short" }));
+    expect(result.current.languageChoice).toBe("ui");
+    expect(generate).toHaveBeenCalledWith("m1", expect.objectContaining({ language: "en" }));
+  });
+
+  it.each<[string, unknown, string]>([
+    ["with the fixed text", new Error("offline"), "Could not update the summary language."],
+    ["with the server's detail", refusal(403, { detail: "Not yours" }), "Not yours"],
+  ])("goes back when saving fails, %s", async (_name, failure, message) => {
+    writeMeetingSetup("m1", storedSetup);
+    saveLanguage.mockRejectedValueOnce(failure);
+    const { result } = renderSummary({ live: false, meeting: meeting({ summary_language: "ja" }) });
+    await act(() => result.current.chooseLanguage("vi"));
+    expect(result.current.languageChoice).toBe("ja");
+    expect(result.current.error).toBe(message);
+    expect(readMeetingSetup("m1")?.summaryLanguage).toBe("en");
   });
 });

@@ -6,13 +6,14 @@ import type { Meeting } from "@/api/meetingDetail";
 import {
   generateSummary,
   setAutoSummary,
+  setSummaryLanguage,
   type SummaryAnswer,
   type SummaryOptions,
 } from "@/api/meetingSummary";
 import type { ClientFrame } from "@/api/speech";
 import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { parseBackendDate } from "@/lib/dates";
-import { summaryLanguage } from "./summaryLanguage";
+import { rememberSummaryLanguage, summaryLanguage, summaryLanguageChoice } from "./summaryLanguage";
 import {
   automaticSummaryDue,
   finalSummaryDue,
@@ -66,6 +67,10 @@ export type MeetingSummary = {
   error: string | null;
   autoEnabled: boolean;
   setAutoEnabled(enabled: boolean): Promise<void>;
+  /** The summary language as the picker shows it: "ui" or a language code. */
+  languageChoice: string;
+  /** The page's choice of the summary language; it goes back when saving it fails. */
+  chooseLanguage(choice: string): Promise<void>;
   /** The user's request; without options it needs 5 new rows and a minute since the last one. */
   requestManual(options?: SummaryOptions): Promise<void>;
   /** The session reports the meeting done. */
@@ -114,6 +119,7 @@ export function useMeetingSummary(
   const [autoEnabled, setAutoEnabledState] = useState(meeting.auto_summary_enabled !== false);
   const [pending, setPending] = useState(0);
   const [error, setError] = useState<string | null>(null);
+  const [pageLanguage, setPageLanguage] = useState<string | null>(null);
   const schedule = useRef(initialSchedule);
   const automaticOut = useRef(false);
 
@@ -136,10 +142,8 @@ export function useMeetingSummary(
     meeting.audio_source_mode !== "file_upload" &&
     meeting.meeting_mode !== "conference" &&
     meeting.meeting_summary_reset_pending !== true;
-  const language = summaryLanguage(
-    [meeting.summary_language, options.setupLanguage],
-    interfaceLanguage,
-  );
+  const languageChoices = [pageLanguage, meeting.summary_language, options.setupLanguage];
+  const language = summaryLanguage(languageChoices, interfaceLanguage);
 
   const send = async (request: {
     manual?: boolean;
@@ -242,6 +246,19 @@ export function useMeetingSummary(
     }
   };
 
+  const chooseLanguage = async (choice: string) => {
+    const before = pageLanguage;
+    setPageLanguage(choice);
+    setError(null);
+    try {
+      await setSummaryLanguage(meeting.id, choice);
+      rememberSummaryLanguage(meeting.id, choice);
+    } catch (failure) {
+      setPageLanguage(before);
+      setError(errorDetailText(failure) ?? texts.languageFailed);
+    }
+  };
+
   const requestManual = async (choice?: SummaryOptions) => {
     const withOptions = hasOptions(choice);
     if (!manualSummaryAllowed(newRows, timeOf(shown.updatedAt), clock.now(), withOptions)) {
@@ -279,6 +296,8 @@ export function useMeetingSummary(
     error,
     autoEnabled,
     setAutoEnabled,
+    languageChoice: summaryLanguageChoice(languageChoices),
+    chooseLanguage,
     requestManual,
     requestFinal,
     adopt,
