@@ -310,7 +310,8 @@ void addDiagnosticRoutes(ApiRouter& router, ServiceContext& context) {
                report["reported_by"] = call.user().id;
                appendKept(access.recording.diagnostics["capture_sessions"], std::move(report),
                           keptCaptureReports);
-               context.recordings.update(access.recording);
+               context.recordings.updateDiagnostics(access.recording.id,
+                                                    access.recording.diagnostics);
                return Reply{200, {{"stored", true}}};
              });
   router.add("PATCH", "/api/v1/recordings/{recording_id}/capture-trace", Access::signedIn,
@@ -328,7 +329,8 @@ void addDiagnosticRoutes(ApiRouter& router, ServiceContext& context) {
                if (const auto stack = optionalText(body, "error_stack")) {
                  trace["error_stack"] = stack->substr(0, maxErrorStackBytes);
                }
-               context.recordings.update(access.recording);
+               context.recordings.updateDiagnostics(access.recording.id,
+                                                    access.recording.diagnostics);
                return Reply{200, {{"stored", true}}};
              });
   router.add("PATCH", "/api/v1/recordings/{recording_id}/client-error", Access::signedIn,

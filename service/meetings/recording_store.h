@@ -124,6 +124,9 @@ class RecordingStore {
   virtual std::optional<Recording> findByShareToken(const std::string& token) = 0;
   /// Writes every field back and stamps `updatedAt`.
   virtual void update(const Recording& recording) = 0;
+  /// Writes only the client's diagnostics, so that a report sent while a live socket ends the
+  /// meeting cannot write back the status it read before.
+  virtual void updateDiagnostics(const std::string& id, const nlohmann::json& diagnostics) = 0;
   /// Marks the meeting deleted; it is no longer found.
   virtual void remove(const std::string& id) = 0;
   /// The project's meetings, newest first.

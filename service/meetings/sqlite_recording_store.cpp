@@ -145,6 +145,12 @@ class SqliteRecordingStore final : public RecordingStore {
     });
   }
 
+  void updateDiagnostics(const std::string& id, const nlohmann::json& diagnostics) override {
+    database.run([&](SQLite::Database& db) {
+      execute(db, "UPDATE recordings SET diagnostics = ? WHERE id = ?", diagnostics.dump(), id);
+    });
+  }
+
   void remove(const std::string& id) override {
     database.run([&](SQLite::Database& db) {
       execute(db, "UPDATE recordings SET deleted_at = ? WHERE id = ?", nowText(), id);

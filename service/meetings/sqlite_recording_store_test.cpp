@@ -108,6 +108,26 @@ TEST_F(RecordingStoreTest, RecordingRoundTripsAndRemoves) {
   EXPECT_TRUE(store->projectRecordings("project").empty());
 }
 
+// A diagnostics write made from a copy read while the meeting was live leaves the end that was
+// written meanwhile as it is.
+TEST_F(RecordingStoreTest, DiagnosticsLeaveTheRestAlone) {
+  Recording readWhileLive = newRecording();
+  readWhileLive.status = "uploading";
+  store->update(readWhileLive);
+  Recording ended = readWhileLive;
+  ended.status = "done";
+  ended.endedAt = "2026-01-02T00:00:00Z";
+  store->update(ended);
+
+  readWhileLive.diagnostics["capture_trace"] = {{"steps", {"stop requested"}}};
+  store->updateDiagnostics(readWhileLive.id, readWhileLive.diagnostics);
+  const auto found = store->find(readWhileLive.id);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->status, "done");
+  EXPECT_EQ(found->endedAt, "2026-01-02T00:00:00Z");
+  EXPECT_EQ(found->diagnostics["capture_trace"]["steps"][0], "stop requested");
+}
+
 // Sequences count from 0; a segment saved again under its id keeps its sequence and mark.
 TEST_F(RecordingStoreTest, SegmentsKeepTheirSequence) {
   const auto recording = newRecording();
