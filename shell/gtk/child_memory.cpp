@@ -7,11 +7,13 @@ namespace tavrel::shell::gtk {
 namespace {
 
 // glibc maps blocks from this size up on their own and unmaps them when freed. Left to itself it
-// raises the bar to the largest block freed so far, so after the first canvas (8 MiB at
-// 1920×1080) closes, every later one comes from the heap, whose middle it never returns: the web
-// process kept tens of MiB per drawing session.
+// raises the bar to the largest block freed so far, so after the first drawing canvas closes
+// (8 MiB at 1920×1080), every later one comes from the heap, whose middle it never returns: the
+// web process kept tens of MiB per drawing session. 2 MiB still maps every full-screen canvas
+// (3.5 MiB at 1280×720) but keeps the smaller blocks of a page load on the heap, where mapping
+// fresh pages for each would slow loading.
 constexpr char mmapThresholdTunable[] = "glibc.malloc.mmap_threshold";
-constexpr char mmapThresholdBytes[] = "131072";
+constexpr char mmapThresholdBytes[] = "2097152";
 
 }  // namespace
 
