@@ -68,6 +68,21 @@ json recordingStateFrame(const FrameScope& scope, bool paused, double duration) 
           {"created_at", nowText()}};
 }
 
+std::optional<json> summaryUpdateFrame(const FrameScope& scope, const json& published) {
+  const json text = published.value("text", json());
+  if (!text.is_string()) return std::nullopt;
+  const auto textOrNull = [&](const char* name) {
+    const json value = published.value(name, json());
+    return value.is_string() ? value : json(nullptr);
+  };
+  return json{{"type", "summary_update"},
+              {"recording_id", scope.recordingId},
+              {"live_session_id", nullWhenEmpty(scope.liveSessionId)},
+              {"text", text},
+              {"language", textOrNull("language")},
+              {"updated_at", textOrNull("updated_at")}};
+}
+
 json doneFrame(const Recording& recording) {
   return {{"type", "done"},
           {"recording_id", recording.id},

@@ -3,6 +3,7 @@
 // same shapes.
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "service/meetings/recording_store.h"
@@ -27,6 +28,10 @@ nlohmann::json noteJson(const RecordingNote& note);
 const char* recordingStateName(bool paused);
 /// A "recording_state" frame.
 nlohmann::json recordingStateFrame(const FrameScope& scope, bool paused, double duration);
+/// A "summary_update" frame passing the owner's live summary (its `text`, `language` and
+/// `updated_at`) on to viewers; nullopt when `text` is not text.
+std::optional<nlohmann::json> summaryUpdateFrame(const FrameScope& scope,
+                                                 const nlohmann::json& published);
 /// A "done" frame for a finished meeting.
 nlohmann::json doneFrame(const Recording& recording);
 /// An "error" frame; `code` 0 sends a null `error_code`.

@@ -209,6 +209,12 @@ void LiveMeeting::ownerCommand(const std::string& sessionId, const std::string& 
   broadcast(recordingStateFrame(scope(), paused, duration()));
 }
 
+void LiveMeeting::ownerPublishedSummary(const std::string& sessionId, const json& frame) {
+  std::lock_guard lock(mutex);
+  if (finished || !owner || sessionId != liveSessionId) return;
+  if (const auto update = summaryUpdateFrame(scope(), frame)) sendViewers(*update);
+}
+
 void LiveMeeting::ownerClosed(const std::string& sessionId) {
   std::lock_guard lock(mutex);
   if (finished || !owner || sessionId != liveSessionId) return;

@@ -69,6 +69,8 @@ class LiveMeeting : public std::enable_shared_from_this<LiveMeeting> {
   void ownerAudio(const std::string& liveSessionId, std::span<const int16_t> samples);
   /// "pause", "resume" or "stop" from the owner socket of `liveSessionId`.
   void ownerCommand(const std::string& liveSessionId, const std::string& type);
+  /// The owner of `liveSessionId` refreshed the live summary: viewers get it.
+  void ownerPublishedSummary(const std::string& liveSessionId, const nlohmann::json& frame);
   /// The owner socket of `liveSessionId` closed.
   void ownerClosed(const std::string& liveSessionId);
 

@@ -205,6 +205,29 @@ TEST_F(LiveSocketsTest, SomeEndedMeetingsStayEnded) {
   }
 }
 
+// The owner's refreshed live summary reaches viewers as summary_update; one without text does not,
+// and a viewer cannot publish one.
+TEST_F(LiveSocketsTest, OwnersLiveSummaryReachesViewers) {
+  json ready;
+  auto socket = startMeeting(newClientId(), ready);
+  auto viewer = open(viewerPath(member, ready["recording_id"]));
+  ASSERT_TRUE(viewer->waitFor("ready"));
+
+  socket->sendJson({{"type", "summary_updated"}, {"text", nullptr}, {"language", "en"}});
+  viewer->sendJson({{"type", "summary_updated"}, {"text", "From a viewer"}});
+  socket->sendJson({{"type", "summary_updated"},
+                    {"text", "Budget agreed"},
+                    {"language", "en"},
+                    {"updated_at", "2026-12-17T05:00:00Z"}});
+  const auto update = viewer->waitFor("summary_update");
+  ASSERT_TRUE(update);
+  EXPECT_EQ((*update)["text"], "Budget agreed");
+  EXPECT_EQ((*update)["language"], "en");
+  EXPECT_EQ((*update)["updated_at"], "2026-12-17T05:00:00Z");
+  EXPECT_EQ((*update)["recording_id"], ready["recording_id"]);
+  EXPECT_EQ((*update)["live_session_id"], ready["live_session_id"]);
+}
+
 // A note from either side reaches the other as note_created and is stored for later viewers.
 TEST_F(LiveSocketsTest, NotesReachEveryoneAndAreStored) {
   json ready;

@@ -51,6 +51,8 @@ class OwnerListener final : public LiveSocketListener {
   void onFrame(LiveMeeting& meeting, const std::string& type, const json& frame) override {
     if (type == "pause" || type == "resume" || type == "stop") {
       meeting.ownerCommand(liveSessionId, type);
+    } else if (type == "summary_updated") {
+      meeting.ownerPublishedSummary(liveSessionId, frame);
     } else if (type == "audio_stats") {
       compareAudioStats(frame);
     }
