@@ -29,6 +29,10 @@ async function launch(data) {
       `${ADMIN.email}:${ADMIN.password}`,
       // Lets tests store long transcripts without speaking them.
       "--allow-transcript-seeding",
+      // A test of the end for lack of new transcript sets it to seconds, not minutes.
+      ...(process.env.TAVREL_TRANSCRIPT_INACTIVITY
+        ? ["--transcript-inactivity", process.env.TAVREL_TRANSCRIPT_INACTIVITY]
+        : []),
     ],
     { stdio: ["ignore", "pipe", "inherit"] },
   );

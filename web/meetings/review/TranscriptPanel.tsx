@@ -3,7 +3,7 @@
 // The meeting page's transcript: a finished meeting's paged view, or the stored and live rows of
 // a meeting that is not finished; either way with important marks and the speakers' names.
 import { useEffect, useState } from "react";
-import type { MeetingDetail } from "@/api/meetingDetail";
+import type { Meeting, MeetingDetail } from "@/api/meetingDetail";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { TranscriptList, type TranscriptRow } from "../views/TranscriptList";
 import type { MeetingTexts } from "../views/texts";
@@ -18,19 +18,22 @@ import { useImportantMarks } from "./useImportantMarks";
 
 export function TranscriptPanel({
   detail,
+  meeting,
   rows,
   texts,
 }: {
   detail: MeetingDetail;
+  /** The page's copy of the meeting, which a resume turns live again after the detail loaded. */
+  meeting: Meeting;
   /** The stored and live rows of a meeting that is not finished. */
   rows: TranscriptRow[];
   texts: MeetingTexts;
 }) {
   const reviewText = useTexts(reviewTexts);
-  const meeting = detail.recording;
   const finished = isFinished(meeting);
-  const [labels, setLabels] = useState<Record<string, string>>(meeting.speaker_labels ?? {});
-  useEffect(() => setLabels(meeting.speaker_labels ?? {}), [meeting]);
+  const stored = detail.recording;
+  const [labels, setLabels] = useState<Record<string, string>>(stored.speaker_labels ?? {});
+  useEffect(() => setLabels(stored.speaker_labels ?? {}), [stored]);
   // Marks set on live rows wait here, so they still reach their rows once the meeting is over.
   const [pending] = useState(() => new PendingMarks());
   const marks = useImportantMarks(meeting.id, detail.transcript, pending);

@@ -363,7 +363,7 @@ export function MeetingSession({
           <h2 id="meeting-transcript" className="mb-2 font-semibold">
             {texts.transcript}
           </h2>
-          <TranscriptPanel detail={detail} rows={rows} texts={texts} />
+          <TranscriptPanel detail={detail} meeting={meeting} rows={rows} texts={texts} />
         </section>
         <MeetingNotes
           recordingId={meeting.id}
