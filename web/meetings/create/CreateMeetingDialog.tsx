@@ -2,13 +2,13 @@
 
 // The "Create meeting" form: four steps, Enter moves on and creates at the end, Escape closes,
 // and each step opens with the focus on its first field.
-import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
+import { useRef, useState, type KeyboardEvent } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { Button } from "@/ui/Button";
 import { FormMessage } from "@/ui/FormControls";
 import { ModalDialog } from "@/ui/ModalDialog";
-import { focusableIn } from "@/ui/focusTrap";
+import { entersForm, useFirstFieldFocus } from "@/ui/formFocus";
 import { ActiveMeetingNotice } from "../lifecycle/ActiveMeetingNotice";
 import { lifecycleTexts } from "../lifecycle/texts";
 import { readEndpointTuning } from "../setup/endpointTuning";
@@ -38,32 +38,6 @@ const steps: readonly CreateStep[] = ["details", "languages", "recognition", "au
 
 // The local service recognises speech but does not translate it.
 const translationOffered = false;
-
-/**
- * Focuses the step's first field whenever the step changes, and again whenever the dialog frame
- * takes the focus itself (it does so when it becomes the top dialog).
- */
-function useFirstFieldFocus(box: RefObject<HTMLElement | null>, step: number): void {
-  useEffect(() => {
-    const focusFirst = () => focusableIn(box.current!)[0]?.focus();
-    focusFirst();
-    const frame = box.current?.closest<HTMLElement>('[role="dialog"]');
-    const onFrameFocus = (event: FocusEvent) => {
-      if (event.target === frame) focusFirst();
-    };
-    frame?.addEventListener("focus", onFrameFocus);
-    return () => frame?.removeEventListener("focus", onFrameFocus);
-  }, [box, step]);
-}
-
-/** Enter in a one-line field or a choice moves on; buttons and text areas keep their own Enter. */
-function submitsOnEnter(target: EventTarget): boolean {
-  if (target instanceof HTMLSelectElement) return true;
-  return (
-    target instanceof HTMLInputElement &&
-    !["button", "submit", "file", "reset"].includes(target.type)
-  );
-}
 
 /** The creation form of a meeting in one project. */
 export function CreateMeetingDialog({
@@ -98,7 +72,7 @@ export function CreateMeetingDialog({
     else setStep(step + 1);
   };
   const onKeyDown = (event: KeyboardEvent<HTMLFormElement>) => {
-    if (event.key !== "Enter" || event.nativeEvent.isComposing || !submitsOnEnter(event.target)) {
+    if (event.key !== "Enter" || event.nativeEvent.isComposing || !entersForm(event.target)) {
       return;
     }
     event.preventDefault();

@@ -3,11 +3,11 @@
 // "Resume meeting": the meeting's details (name, its documents, documents to add), its audio and
 // its languages, edited before it records again. Enter confirms, Escape closes, and the focus
 // starts on the first field.
-import { useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { fetchMeetingDocuments, type MeetingDocument } from "@/api/meetingDocuments";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { Button } from "@/ui/Button";
-import { focusableIn } from "@/ui/focusTrap";
+import { entersForm, useFirstFieldFocus } from "@/ui/formFocus";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
 import { AudioSourcePicker } from "../create/AudioSourcePicker";
 import { DetailsStep, LanguagesStep } from "../create/CreateMeetingSteps";
@@ -30,29 +30,6 @@ function useStoredDocuments(recordingId: string): MeetingDocument[] | null | "fa
     };
   }, [recordingId]);
   return documents;
-}
-
-/** Focuses the first field, and again whenever the dialog frame takes the focus itself. */
-function useFirstFieldFocus(box: RefObject<HTMLElement | null>): void {
-  useEffect(() => {
-    const focusFirst = () => focusableIn(box.current!)[0]?.focus();
-    focusFirst();
-    const frame = box.current?.closest<HTMLElement>('[role="dialog"]');
-    const onFrameFocus = (event: FocusEvent) => {
-      if (event.target === frame) focusFirst();
-    };
-    frame?.addEventListener("focus", onFrameFocus);
-    return () => frame?.removeEventListener("focus", onFrameFocus);
-  }, [box]);
-}
-
-/** Enter in a one-line field or a choice confirms; buttons and text areas keep their own Enter. */
-function confirmsOnEnter(target: EventTarget): boolean {
-  if (target instanceof HTMLSelectElement) return true;
-  return (
-    target instanceof HTMLInputElement &&
-    !["button", "submit", "file", "reset"].includes(target.type)
-  );
 }
 
 /** `onConfirm` answers the failure text to show, or null once the meeting resumed. */
@@ -93,7 +70,7 @@ export function ResumeMeetingDialog({
     setError(failure);
   };
   const onKeyDown = (event: KeyboardEvent<HTMLFormElement>) => {
-    if (event.key !== "Enter" || event.nativeEvent.isComposing || !confirmsOnEnter(event.target)) {
+    if (event.key !== "Enter" || event.nativeEvent.isComposing || !entersForm(event.target)) {
       return;
     }
     event.preventDefault();
