@@ -62,6 +62,15 @@ async function recordOn(page, meetingId) {
  * Ends the meeting on `page` while its stop is lost on the way, then reloads the page: the service
  * still has the meeting live, and only the page's memory of the stop keeps it from resuming.
  */
+/** Presses Resume on the page and resumes from the "Resume meeting" dialog with nothing changed. */
+async function resumeUnchanged(page) {
+  await page.getByRole("button", { name: "Resume" }).click();
+  await page
+    .getByRole("dialog", { name: "Resume meeting" })
+    .getByRole("button", { name: "Resume", exact: true })
+    .click();
+}
+
 async function endLosingTheStopAndReload(page) {
   losingStops = true;
   try {
@@ -114,7 +123,7 @@ test("a resume while another meeting of the user is live is refused and names it
     await recordOn(other, live.id);
     const before = ownerSockets().length;
 
-    await page.getByRole("button", { name: "Resume" }).click();
+    await resumeUnchanged(page);
     const notice = page.getByRole("alert").filter({ hasText: "You already have the meeting" });
     await notice.waitFor();
     assert.match(
@@ -217,7 +226,7 @@ test("a scheduled meeting that never started is closed after a confirmation", as
     assert.equal((await stored(user, meeting.id)).status, "done");
 
     // Resuming the closed scheduled meeting only arms it again; nothing starts.
-    await page.getByRole("button", { name: "Resume" }).click();
+    await resumeUnchanged(page);
     await page.waitForResponse((response) =>
       response.url().endsWith(`/api/v1/recordings/${meeting.id}/resume-scheduled`),
     );

@@ -125,10 +125,18 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
     [meeting, userId, setup, saveAudioSettings, startSession, changeMeeting, texts, errorTexts],
   );
 
+  const refusal = codeMessage(601, errorTexts);
   const resumeDialog = useResumeDialog({
     meeting,
     setup,
-    resume: useCallback((edits: ResumeEdits) => resume(false, edits), [resume]),
+    // A refusal names the other meeting on the page, with its link, so the dialog closes for it.
+    resume: useCallback(
+      async (edits: ResumeEdits) => {
+        const failure = await resume(false, edits);
+        return failure === refusal ? null : failure;
+      },
+      [resume, refusal],
+    ),
     apply: applyResumeEdits,
   });
 
