@@ -133,17 +133,17 @@ describe("resuming from the dialog", () => {
     expect(result.current.resumeDialog.initial).toBeNull();
   });
 
-  // Proves a resume refused because another meeting is live keeps the dialog open, saves and
-  // starts nothing, and answers the 601 text.
-  it("stays open when another meeting is live", async () => {
+  // Proves a resume refused because another meeting is live saves and starts nothing, and closes
+  // the dialog so that the page's notice names the other meeting.
+  it("closes for the page's notice when another meeting is live", async () => {
     activeMeeting = { id: "m2", name: "Other", project_name: "Harbour" };
     const { result, saves, starts } = renderPage();
     const failure = await confirmWith(result, { name: "Budget review" });
-    expect(failure).toMatch(/^601: /);
+    expect(failure).toBeNull();
     expect(calls()).toEqual(["GET /api/v1/recordings/active/mine"]);
     expect(saves).toEqual([]);
     expect(starts).toEqual([]);
-    expect(result.current.resumeDialog.initial).not.toBeNull();
+    expect(result.current.resumeDialog.initial).toBeNull();
     expect(result.current.blockedBy?.id).toBe("m2");
   });
 
