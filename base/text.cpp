@@ -90,4 +90,15 @@ std::optional<std::string> percentUnescape(std::string_view text, bool plusAsSpa
   return out;
 }
 
+std::string utf8Prefix(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return std::string(text);
+  std::size_t cut = most;
+  // Step back over continuation bytes (10xxxxxx) to the start of the cut sequence, which has at
+  // most three of them.
+  while (cut > 0 && most - cut < 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  return std::string(text.substr(0, cut));
+}
+
 }  // namespace tavrel::text

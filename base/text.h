@@ -27,4 +27,7 @@ std::string escapeQueryComponent(std::string_view text);
 /// malformed.
 std::optional<std::string> percentUnescape(std::string_view text, bool plusAsSpace = false);
 
+/// At most `most` bytes of `text`, cut before a UTF-8 sequence rather than inside one.
+std::string utf8Prefix(std::string_view text, std::size_t most);
+
 }  // namespace tavrel::text

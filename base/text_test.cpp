@@ -16,6 +16,31 @@ TEST(Text, AsciiLower) {
   EXPECT_EQ(asciiLower(""), "");
 }
 
+// A byte limit never cuts a UTF-8 character in half, so the kept text stays valid UTF-8.
+TEST(Text, Utf8Prefix) {
+  const struct {
+    const char* text;
+    std::size_t most;
+    const char* kept;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 2, "ab"},
+      {"a\xC3\xA4", 2, "a"},  // inside a 2-byte character
+      {"a\xE3\x83\x88"
+       "z",
+       3, "a"},  // inside a 3-byte character
+      {"a\xF0\x9F\x98\x80"
+       "z",
+       4, "a"},  // inside a 4-byte character
+      {"a\xF0\x9F\x98\x80"
+       "z",
+       5, "a\xF0\x9F\x98\x80"},
+      {"\x80\x80\x80\x80\x80\x80", 5, "\x80\x80"},  // not UTF-8: still ends, never more than asked
+      {"abc", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8Prefix(c.text, c.most), c.kept) << c.text << c.most;
+}
+
 // Case-insensitive equality needs equal lengths and folds ASCII only.
 TEST(Text, EqualsIgnoringCase) {
   const struct {

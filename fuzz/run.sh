@@ -14,12 +14,13 @@ build=$1
 seconds=$2
 shift 2
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(annotation_api site manifest version keys unpack)
+[ ${#names[@]} -gt 0 ] || names=(annotation_api site manifest version keys unpack mail)
 
 # The longest input worth trying: the manifest and archives need room for their size limits'
-# neighbourhood, the annotation API for bodies past its 4096-byte limit.
+# neighbourhood, the annotation API for bodies past its 4096-byte limit, mail for subjects past
+# their 400-byte cut.
 declare -A maxLen=([annotation_api]=16384 [site]=4096 [manifest]=65536 [version]=1024
-                   [keys]=4096 [unpack]=32768)
+                   [keys]=4096 [unpack]=32768 [mail]=2048)
 
 mkdir -p "$build/fuzz-artifacts" "$build/fuzz-logs"
 status=0

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <fstream>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "service/projects/notification_routes.h"
 #include "service/projects/project_routes.h"
 #include "service/recognition/recognition_pool.h"
+#include "service/server/connection_places.h"
 #include "service/server/http_server.h"
 #include "service/stream/live_sockets.h"
 
@@ -28,7 +30,10 @@ namespace {
 constexpr const char* demoEmail = "demo@tavrel.local";
 constexpr std::int64_t accessTokenSeconds = 15 * 60;
 // A live socket's messages may carry up to a minute of held-back audio (1.9 MB).
-constexpr ServerLimits liveSocketLimits{.maxMessageBytes = 2 * 1024 * 1024};
+constexpr std::size_t liveSocketMessageBytes = 2 * 1024 * 1024;
+// Routes block on SQLite and on Argon2id hashing (64 MiB each): a few threads of their own keep
+// the I/O threads free for live audio and bound the hashing memory.
+constexpr std::size_t handlerThreads = 4;
 
 std::string originOf(const char* scheme, const boost::asio::ip::tcp::endpoint& endpoint) {
   const auto address = endpoint.address();
@@ -122,9 +127,15 @@ struct Service::Parts {
                 *projectHistory,
                 *recordings,
                 *participants,
-                *summaryTemplates},
+                *summaryTemplates,
+                accessChanges,
+                meetingEndings},
         router([this](const std::string& token) { return accountForToken(context, token); },
-               CorsPolicy{{"tavrel://app"}, true}) {
+               CorsPolicy{{"tavrel://app"}, true},
+               HostPolicy{[this] {
+                            return std::vector{api->endpoint(), stream->endpoint()};
+                          },
+                          !options.allowRemote}) {
     // Lets `make run` and tests tell this service from anything else on the port.
     router.add("GET", "/api/v1/health", Access::open, [](Call&) {
       return Reply{200, {{"status", "ok"}, {"service", "tavrel-service"}}};
@@ -152,11 +163,14 @@ struct Service::Parts {
   std::unique_ptr<RecordingStore> recordings;
   std::unique_ptr<ParticipantStore> participants;
   std::unique_ptr<SummaryTemplateStore> summaryTemplates;
+  AccessChanges accessChanges;
+  MeetingEndings meetingEndings;
   ServiceContext context;
   ApiRouter router;
   recognition::RecognitionPool recognitionPool;
   std::unique_ptr<LiveSockets> live;
   std::optional<SeedUser> demo;
+  boost::asio::thread_pool handlers{handlerThreads};
   std::unique_ptr<HttpServer> api;
   std::unique_ptr<HttpServer> stream;
 };
@@ -175,21 +189,23 @@ Service::Service(const ServiceOptions& options) : parts(std::make_unique<Parts>(
                                std::chrono::seconds(options.transcriptInactivitySeconds),
                                {}}});
   LiveSockets& live = *parts->live;
+  // Both origins share the process's descriptors.
+  const std::size_t connectionCap = connectionCapFromFileLimit(2);
   parts->api = std::make_unique<HttpServer>(
-      io, apiAddress,
+      io, apiAddress, parts->handlers.get_executor(),
       [&router](http::Response& response, const http::Request& request, const std::string& peer) {
         router.serve(response, request, peer);
       },
-      nullptr, ServerLimits{});
+      nullptr, ServerLimits{.maxConnections = connectionCap});
   parts->stream = std::make_unique<HttpServer>(
-      io, streamAddress,
+      io, streamAddress, parts->handlers.get_executor(),
       [&router](http::Response& response, const http::Request& request, const std::string& peer) {
         router.serve(response, request, peer);
       },
       [&live](std::shared_ptr<SocketSession> socket, const http::Request& upgrade) {
         live.accept(std::move(socket), upgrade);
       },
-      liveSocketLimits);
+      ServerLimits{.maxMessageBytes = liveSocketMessageBytes, .maxConnections = connectionCap});
 }
 
 Service::~Service() = default;

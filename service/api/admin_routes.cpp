@@ -49,6 +49,7 @@ void addAdminRoutes(ApiRouter& router, const ServiceContext& context) {
                context.accounts.update(*account);
                if (!account->enabled || account->locked) {
                  context.refreshTokens.revokeAccount(account->id);
+                 context.accessChanges.announce();
                }
                return Reply{200, adminView(*account)};
              });

@@ -56,11 +56,18 @@ void addSignInRoutes(ApiRouter& router, const ServiceContext& context) {
     Account account;
     account.email = normalisedEmail(body);
     account.name = requireText(body, "name");
-    account.passwordHash = hashPassword(newPassword(body, "password"), context.passwordCost);
+    const std::string password = newPassword(body, "password");
+    // Counted before the lookup and the hash: each costs the service, and the answer tells
+    // whether an address has an account.
+    if (const auto wait =
+            context.loginThrottle.admitRegistration(call.peer, LoginThrottle::Clock::now())) {
+      throw tooManyAttempts(*wait);
+    }
     if (const auto existing = context.accounts.findByEmail(account.email)) {
       throw ApiError(
           409, existing->deletedAt ? "account_previously_deleted" : "email_already_registered");
     }
+    account.passwordHash = hashPassword(password, context.passwordCost);
     if (!context.accounts.create(account)) throw ApiError(409, "email_already_registered");
     return Reply{201, {{"id", account.id}, {"email", account.email}, {"status", "pending"}}};
   });
@@ -72,11 +79,9 @@ void addSignInRoutes(ApiRouter& router, const ServiceContext& context) {
   });
 
   router.add("POST", "/api/v1/auth/logout", Access::open, [&context](Call& call) {
-    const std::string authorization = call.request.headers.get("Authorization");
-    if (authorization.size() > 7) {
-      if (const auto claims = context.accessTokens.verify(authorization.substr(7), unixNow())) {
-        context.refreshTokens.revokeFamily(claims->sessionId);
-      }
+    if (const std::string session = currentSessionId(context, call.request); !session.empty()) {
+      context.refreshTokens.revokeFamily(session);
+      context.accessChanges.announce();
     }
     return Reply{200, {{"ok", true}}};
   });
@@ -124,6 +129,7 @@ void addOwnAccountRoutes(ApiRouter& router, const ServiceContext& context) {
     account.deletedAt = nowText();
     context.accounts.update(account);
     context.refreshTokens.revokeAccount(account.id);
+    context.accessChanges.announce();
     return Reply{200, {{"ok", true}}};
   });
 
@@ -136,6 +142,9 @@ void addOwnAccountRoutes(ApiRouter& router, const ServiceContext& context) {
     account.passwordHash = hashPassword(newPassword(body, "new_password"), context.passwordCost);
     account.forceChangePassword = false;
     context.accounts.update(account);
+    // Whoever else holds a sign-in may have learnt the old password: only this one stays.
+    context.refreshTokens.revokeAccountExcept(account.id, currentSessionId(context, call.request));
+    context.accessChanges.announce();
     return Reply{200, {{"ok", true}}};
   });
 
@@ -165,8 +174,10 @@ void addOwnAccountRoutes(ApiRouter& router, const ServiceContext& context) {
 
   router.add("PATCH", "/api/v1/auth/me/recording-layout", Access::signedIn, [&context](Call& call) {
     const json layout = call.body();
-    if (layout.value("version", 0) != 1 || !layout.contains("layout") ||
-        !layout["layout"].is_object()) {
+    const auto version = layout.find("version");
+    const auto arrangement = layout.find("layout");
+    if (version == layout.end() || !version->is_number_integer() || *version != 1 ||
+        arrangement == layout.end() || !arrangement->is_object()) {
       throw invalidField("layout", "a layout of version 1 is required");
     }
     return storeSetting(context, call, "recording_dock_layout", layout);

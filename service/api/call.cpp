@@ -4,8 +4,26 @@
 #include <charconv>
 
 #include "base/text.h"
+#include "service/api/json_input.h"
+#include "service/api/utf8_text.h"
 
 namespace tavrel::service {
+
+namespace {
+
+ApiError invalidBody(const std::string& message) {
+  return ApiError(
+      422,
+      json::array({{{"loc", json::array({"body"})}, {"msg", message}, {"type", "value_error"}}}));
+}
+
+// "application/json", with any parameters ("; charset=utf-8").
+bool isJsonMediaType(std::string_view contentType) {
+  return text::asciiLower(text::trimWhitespace(contentType.substr(0, contentType.find(';')))) ==
+         "application/json";
+}
+
+}  // namespace
 
 ApiError::ApiError(int status, json detail)
     : std::runtime_error(detail.is_string() ? detail.get<std::string>() : detail.dump()),
@@ -45,13 +63,17 @@ long long Call::queryInt(const std::string& name, long long fallback, long long 
 
 json Call::body() const {
   if (request.body.empty()) return json::object();
-  json parsed = json::parse(request.body, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    throw ApiError(422, json::array({{{"loc", json::array({"body"})},
-                                      {"msg", "the body must be a JSON object"},
-                                      {"type", "value_error"}}}));
+  if (!isJsonMediaType(request.headers.get("Content-Type"))) {
+    throw ApiError(415, "the body must be sent as application/json");
   }
-  return parsed;
+  JsonInput parsed = parseJsonInput(request.body);
+  if (parsed.fault == JsonInputFault::tooDeep) {
+    throw invalidBody("the body's " + parsed.faultText());
+  }
+  if (parsed.fault || !parsed.value.is_object()) {
+    throw invalidBody("the body must be a JSON object");
+  }
+  return std::move(parsed.value);
 }
 
 std::string requireText(const json& body, std::string_view field) {
@@ -79,7 +101,7 @@ std::optional<std::string> optionalText(const json& body, std::string_view field
   return std::string(text::trimWhitespace(found->get<std::string>()));
 }
 
-std::map<std::string, std::string> parseQuery(std::string_view rawQuery) {
+std::optional<std::map<std::string, std::string>> parseQuery(std::string_view rawQuery) {
   std::map<std::string, std::string> query;
   while (!rawQuery.empty()) {
     const std::size_t amp = rawQuery.find('&');
@@ -90,7 +112,9 @@ std::map<std::string, std::string> parseQuery(std::string_view rawQuery) {
     const auto name = text::percentUnescape(pair.substr(0, equals), true);
     const auto value = text::percentUnescape(
         equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), true);
-    if (name && value) query.emplace(*name, *value);
+    if (!name || !value) continue;
+    if (!isUtf8(*name) || !isUtf8(*value)) return std::nullopt;
+    query.emplace(*name, *value);
   }
   return query;
 }

@@ -58,7 +58,9 @@ struct Call {
   /// it is not a number.
   long long queryInt(const std::string& name, long long fallback, long long low,
                      long long high) const;
-  /// The body as a JSON object; an empty body is an empty object. 422 for anything else.
+  /// The body as a JSON object; an empty body is an empty object. 415 unless it was sent as
+  /// application/json (a page on another site may send text/plain without asking first); 422
+  /// for anything but an object, or one nested deeper than maxJsonInputDepth.
   json body() const;
 };
 
@@ -76,7 +78,8 @@ std::string requireTextUpTo(const json& body, std::string_view field, std::size_
 /// An optional text field; nullopt when absent or null, 422 when not text.
 std::optional<std::string> optionalText(const json& body, std::string_view field);
 
-/// Splits a raw query string into decoded name/value pairs (first of repeated names wins).
-std::map<std::string, std::string> parseQuery(std::string_view rawQuery);
+/// Splits a raw query string into decoded name/value pairs (first of repeated names wins); none
+/// when a decoded name or value is not UTF-8.
+std::optional<std::map<std::string, std::string>> parseQuery(std::string_view rawQuery);
 
 }  // namespace tavrel::service

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "service/api/access_changes.h"
 #include "service/auth/login_throttle.h"
 #include "service/auth/passwords.h"
 #include "service/auth/tokens.h"
@@ -40,6 +41,10 @@ struct ServiceContext {
   ParticipantStore& participants;
   /// Users' own summary templates.
   SummaryTemplateStore& summaryTemplates;
+  /// Announced by every route that may take access away, so open sockets check theirs again.
+  AccessChanges& accessChanges;
+  /// Announced when a meeting ends over REST, so its live session ends with it.
+  MeetingEndings& meetingEndings;
 };
 
 }  // namespace tavrel::service

@@ -23,7 +23,8 @@ struct FormPart {
 class MultipartForm {
  public:
   /// Parses `body` sent with `contentType`; throws std::invalid_argument saying what is wrong
-  /// when the type has no boundary or the body is not well formed.
+  /// when the type has no boundary, the body is not well formed, or a name, file name or text
+  /// field is not UTF-8 (a file's bytes may be anything).
   static MultipartForm parse(std::string_view contentType, std::string_view body);
 
   /// Every part in order.

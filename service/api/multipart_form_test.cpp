@@ -41,6 +41,16 @@ TEST(MultipartForm, ReadsFieldsAndFiles) {
   EXPECT_EQ(files[0]->data, "line\r\n--Xy not the end");
 }
 
+// A file's bytes are not text: they may be anything.
+TEST(MultipartForm, TakesAnyBytesInFiles) {
+  const auto form = MultipartForm::parse(
+      formType,
+      "--XyZ\r\nContent-Disposition: form-data; name=\"f\"; filename=\"a.bin\"\r\n\r\n"
+      "\x80\xFF\r\n--XyZ--");
+  ASSERT_EQ(form.files("f").size(), 1u);
+  EXPECT_EQ(form.files("f")[0]->data, "\x80\xFF");
+}
+
 // Quoted boundaries and empty forms are fine.
 TEST(MultipartForm, AcceptsQuotedBoundaryAndEmptyForm) {
   EXPECT_TRUE(
@@ -61,6 +71,13 @@ TEST(MultipartForm, RefusesMalformedBodies) {
       {formType, "--XyZ\r\nbroken header\r\n\r\nx\r\n--XyZ--"},
       {formType, "--XyZ\r\nContent-Disposition: form-data; name=\"a\r\n\r\nx\r\n--XyZ--"},
       {formType, "--XyZjunk"},
+      // Text that is not UTF-8: in a field's value, a field's name, a file's name.
+      {formType,
+       "--XyZ\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\n\x80\x80\r\n--XyZ--"},
+      {formType, "--XyZ\r\nContent-Disposition: form-data; name=\"n\xFF\"\r\n\r\nx\r\n--XyZ--"},
+      {formType,
+       "--XyZ\r\nContent-Disposition: form-data; name=\"f\"; filename=\"\xC0\xAF\"\r\n\r\nx\r\n"
+       "--XyZ--"},
   };
   for (const auto& [type, body] : cases) {
     EXPECT_THROW(MultipartForm::parse(type, body), std::invalid_argument) << body;

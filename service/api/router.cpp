@@ -38,6 +38,17 @@ bool matches(const std::vector<std::string>& pattern, const std::vector<std::str
   return true;
 }
 
+void writeReply(http::Response& response, const Reply& reply) {
+  response.headers().set("Cache-Control", "no-store");
+  if (reply.body.is_null()) {
+    response.writeHeader(reply.status);
+    return;
+  }
+  response.headers().set("Content-Type", "application/json");
+  response.writeHeader(reply.status);
+  response.write(reply.body.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
 }  // namespace
 
 bool CorsPolicy::allows(const std::string& origin) const {
@@ -59,8 +70,10 @@ std::vector<std::string> pathSegments(const std::string& path) {
   return segments;
 }
 
-ApiRouter::ApiRouter(Authenticator authenticator, CorsPolicy policy)
-    : authenticate(std::move(authenticator)), cors(std::move(policy)) {}
+ApiRouter::ApiRouter(Authenticator authenticator, CorsPolicy policy, HostPolicy hostPolicy)
+    : authenticate(std::move(authenticator)),
+      cors(std::move(policy)),
+      hosts(std::move(hostPolicy)) {}
 
 void ApiRouter::add(std::string method, std::string pattern, Access access, Route route) {
   entries.push_back({std::move(method), pattern, pathSegments(pattern), access, std::move(route)});
@@ -74,7 +87,13 @@ Reply ApiRouter::dispatch(const http::Request& request, const std::string& peer)
     if (!matches(entry.segments, path, call.params)) continue;
     pathKnown = true;
     if (entry.method != request.method) continue;
-    call.query = parseQuery(request.rawQuery);
+    auto query = parseQuery(request.rawQuery);
+    if (!query) {
+      throw ApiError(422, json::array({{{"loc", json::array({"query"})},
+                                        {"msg", "query names and values must be UTF-8 text"},
+                                        {"type", "value_error"}}}));
+    }
+    call.query = std::move(*query);
     const std::string authorization = request.headers.get("Authorization");
     if (text::asciiLower(authorization.substr(0, 7)) == "bearer ") {
       call.account = authenticate(authorization.substr(7));
@@ -89,6 +108,13 @@ Reply ApiRouter::dispatch(const http::Request& request, const std::string& peer)
       return entry.route(call);
     } catch (const ApiError&) {
       throw;
+    } catch (const json::type_error& error) {
+      // A route read a field without checking its type first; the caller sent the wrong one.
+      logLine("service: " + entry.method + " " + entry.pattern +
+              " read a wrong type: " + error.what());
+      throw ApiError(422, json::array({{{"loc", json::array({"body"})},
+                                        {"msg", "a field has the wrong type"},
+                                        {"type", "type_error"}}}));
     } catch (const std::exception& error) {
       // The pattern, not the path: paths may carry share tokens.
       logLine("service: " + entry.method + " " + entry.pattern + " failed: " + error.what());
@@ -100,6 +126,10 @@ Reply ApiRouter::dispatch(const http::Request& request, const std::string& peer)
 
 void ApiRouter::serve(http::Response& response, const http::Request& request,
                       const std::string& peer) const {
+  if (!hosts.allows(request.headers.get("Host"))) {
+    writeReply(response, {421, {{"detail", "the Host header does not name this service"}}});
+    return;
+  }
   const std::string origin = request.headers.get("Origin");
   const bool crossOriginAllowed = !origin.empty() && cors.allows(origin);
   if (crossOriginAllowed) {
@@ -123,14 +153,7 @@ void ApiRouter::serve(http::Response& response, const http::Request& request,
     for (const auto& [name, value] : error.headers) response.headers().set(name, value);
     reply = {error.status(), json{{"detail", error.detail()}}};
   }
-  response.headers().set("Cache-Control", "no-store");
-  if (reply.body.is_null()) {
-    response.writeHeader(reply.status);
-    return;
-  }
-  response.headers().set("Content-Type", "application/json");
-  response.writeHeader(reply.status);
-  response.write(reply.body.dump(-1, ' ', false, json::error_handler_t::replace));
+  writeReply(response, reply);
 }
 
 }  // namespace tavrel::service

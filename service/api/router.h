@@ -1,6 +1,7 @@
 #pragma once
-// The API origin's dispatch: a table of (method, path pattern, access) → route. It checks the
-// bearer token, answers CORS for the allowed origins, and turns replies and ApiErrors into JSON.
+// The API origin's dispatch: a table of (method, path pattern, access) → route. It refuses
+// requests addressed to another host name, checks the bearer token, answers CORS for the allowed
+// origins, and turns replies and ApiErrors into JSON.
 
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "base/http.h"
 #include "service/api/call.h"
+#include "service/api/host_policy.h"
 
 namespace tavrel::service {
 
@@ -42,7 +44,7 @@ struct CorsPolicy {
 /// The route table.
 class ApiRouter {
  public:
-  ApiRouter(Authenticator authenticate, CorsPolicy cors);
+  ApiRouter(Authenticator authenticate, CorsPolicy cors, HostPolicy hosts);
   /// Adds a route. `pattern` is a path whose "{name}" segments match any one segment.
   void add(std::string method, std::string pattern, Access access, Route route);
   /// Answers one request (any thread).
@@ -59,6 +61,7 @@ class ApiRouter {
   Reply dispatch(const http::Request& request, const std::string& peer) const;
   Authenticator authenticate;
   CorsPolicy cors;
+  HostPolicy hosts;
   std::vector<Entry> entries;
 };
 

@@ -12,17 +12,38 @@ constexpr long long refreshLifetimeSeconds = 30LL * 24 * 60 * 60;
 
 }  // namespace
 
+ApiError tooManyAttempts(long long retryAfterSeconds) {
+  ApiError error(429, "too_many_attempts");
+  error.headers["Retry-After"] = std::to_string(retryAfterSeconds);
+  return error;
+}
+
+std::string currentSessionId(const ServiceContext& context, const http::Request& request) {
+  const std::string authorization = request.headers.get("Authorization");
+  if (text::asciiLower(authorization.substr(0, 7)) != "bearer ") return {};
+  const auto claims = context.accessTokens.verify(authorization.substr(7), unixNow());
+  return claims ? claims->sessionId : std::string();
+}
+
+std::optional<Account> accountWithPassword(AccountStore& accounts, const std::string& email,
+                                           const std::string& password, PasswordCost cost) {
+  auto account = accounts.findByEmail(email);
+  if (account && account->deletedAt) account.reset();
+  const bool matches =
+      verifyPassword(password, account ? account->passwordHash : unusablePasswordHash(cost));
+  if (!matches) return std::nullopt;
+  return account;
+}
+
 Account checkPassword(const ServiceContext& context, const std::string& peer,
                       const std::string& email, const std::string& password) {
   const std::string key = text::asciiLower(email);
   const auto now = LoginThrottle::Clock::now();
   if (const auto wait = context.loginThrottle.retryAfter(key, peer, now)) {
-    ApiError error(429, "too_many_attempts");
-    error.headers["Retry-After"] = std::to_string(*wait);
-    throw error;
+    throw tooManyAttempts(*wait);
   }
-  const auto account = context.accounts.findByEmail(email);
-  if (!account || account->deletedAt || !verifyPassword(password, account->passwordHash)) {
+  const auto account = accountWithPassword(context.accounts, email, password, context.passwordCost);
+  if (!account) {
     context.loginThrottle.recordFailure(key, peer, now);
     throw ApiError(401, "invalid_credentials");
   }

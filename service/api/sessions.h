@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "service/api/call.h"
 #include "service/api/context.h"
 
 namespace tavrel::service {
@@ -21,9 +22,20 @@ nlohmann::json rotateSession(const ServiceContext& context, const std::string& r
 /// The account behind a bearer access token, when it may still use the service.
 std::optional<Account> accountForToken(const ServiceContext& context, const std::string& token);
 
-/// The live account with this e-mail and password, the throttle applied: ApiError 429 (with
-/// Retry-After) when throttled, 401 "invalid_credentials" otherwise. Does not check whether the
-/// account is enabled.
+/// 429 "too_many_attempts" with Retry-After: the throttle's answer.
+ApiError tooManyAttempts(long long retryAfterSeconds);
+
+/// The sign-in (`sid`) of the request's bearer access token; empty when it carries no valid one.
+std::string currentSessionId(const ServiceContext& context, const http::Request& request);
+
+/// The live account with this e-mail and password. A password is always verified, against an
+/// unusable hash of `cost` when there is no such account, so unknown addresses answer as slowly
+/// as wrong passwords.
+std::optional<Account> accountWithPassword(AccountStore& accounts, const std::string& email,
+                                           const std::string& password, PasswordCost cost);
+
+/// accountWithPassword with the throttle applied: ApiError 429 (with Retry-After) when
+/// throttled, 401 "invalid_credentials" otherwise. Does not check whether the account is enabled.
 Account checkPassword(const ServiceContext& context, const std::string& peer,
                       const std::string& email, const std::string& password);
 

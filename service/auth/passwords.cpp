@@ -2,9 +2,18 @@
 
 #include <sodium.h>
 
+#include <atomic>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace tavrel::service {
+
+namespace {
+
+std::atomic<std::size_t> verifications{0};
+
+}  // namespace
 
 PasswordCost interactivePasswordCost() {
   return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
@@ -24,7 +33,21 @@ std::string hashPassword(const std::string& password, PasswordCost cost) {
 }
 
 bool verifyPassword(const std::string& password, const std::string& hash) {
+  ++verifications;
   return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+const std::string& unusablePasswordHash(PasswordCost cost) {
+  static std::mutex mutex;
+  static std::map<std::pair<unsigned long long, std::size_t>, std::string> byCost;
+  std::lock_guard lock(mutex);
+  auto& hash = byCost[{cost.operations, cost.memoryBytes}];
+  if (hash.empty()) hash = hashPassword(randomPassword(32), cost);
+  return hash;
+}
+
+std::size_t passwordVerificationsForTesting() {
+  return verifications;
 }
 
 std::string randomPassword(std::size_t length) {

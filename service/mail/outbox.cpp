@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "base/text.h"
 #include "service/storage/database.h"
 
 namespace tavrel::service {
@@ -43,12 +44,13 @@ bool plainAscii(std::string_view text) {
   return true;
 }
 
-// RFC 2047 "B" words, split between UTF-8 characters, folded onto continuation lines.
+// RFC 2047 "B" words, split between UTF-8 characters, folded onto continuation lines. A cut steps
+// back at most three bytes, so bytes that are not UTF-8 (names stored before input was checked)
+// still fill each word with at least 42 and the loop ends.
 std::string encodedWords(std::string_view text) {
   std::string words;
   while (!text.empty()) {
-    std::size_t cut = std::min(text.size(), encodedWordBytes);
-    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    const std::size_t cut = text::utf8Prefix(text, encodedWordBytes).size();
     if (!words.empty()) words += "\r\n ";
     words += "=?UTF-8?B?" + base64(text.substr(0, cut)) + "?=";
     text.remove_prefix(cut);

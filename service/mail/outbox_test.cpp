@@ -89,6 +89,59 @@ TEST(Outbox, EncodesNamesAndBody) {
   EXPECT_EQ(decodeBase64(mail.substr(mail.find("\r\n\r\n") + 4)), message.body);
 }
 
+// The Subject field with its continuation lines, folding removed.
+std::string subjectField(const std::string& mail) {
+  const std::size_t start = mail.find("\r\nSubject: ") + 11;
+  std::size_t end = start;
+  do {
+    end = mail.find("\r\n", end + 1);
+  } while (mail.compare(end, 3, "\r\n ") == 0);
+  return mail.substr(start, end - start);
+}
+
+// A subject's RFC 2047 words are each at most 75 characters and in the form that mail readers
+// decode, split only between characters of text that is UTF-8, and decode together to the
+// subject, even when its bytes are not UTF-8 at all (names stored before input was checked).
+TEST(Outbox, SplitsAnySubjectIntoEncodedWords) {
+  const std::string vietnamese = "Cuộc họp";  // two 3-byte letters
+  const struct {
+    const char* what;
+    std::string subject;
+    bool utf8;
+  } cases[] = {
+      {"ASCII past one word", "Meeting summary: " + std::string(80, 'a') + "\xC3\xA9", true},
+      {"a 3-byte character across the first cut", std::string(44, 'a') + "ộ " + vietnamese, true},
+      {"a 4-byte character across the first cut", std::string(43, 'a') + "\xF0\x9F\x98\x80z", true},
+      {"60 continuation bytes", std::string(60, '\x80'), false},
+      {"400 continuation bytes", std::string(400, '\xBF'), false},
+      {"stray bytes amid text", std::string(40, 'x') + " \xFF\xFE " + vietnamese + " \xE1\xBB",
+       false},
+  };
+  for (const auto& c : cases) {
+    const std::string mail = formatMail(messageTo({"", "eve@example.com"}, c.subject), "d", "id@x");
+    EXPECT_LT(mail.size(), 2048u) << c.what;
+    std::string field = subjectField(mail);
+    std::string decoded;
+    std::size_t words = 0;
+    while (!field.empty()) {
+      const std::size_t end = field.find("?=") + 2;
+      const std::string word = field.substr(0, end);
+      ASSERT_TRUE(word.starts_with("=?UTF-8?B?") && end > 2) << c.what << ": " << field;
+      EXPECT_LE(word.size(), 75u) << c.what;
+      const std::string bytes = decodeBase64(word.substr(10, word.size() - 12));
+      if (c.utf8) {
+        const auto first = static_cast<unsigned char>(bytes.front());
+        EXPECT_NE(first & 0xC0, 0x80) << c.what << ": word " << words << " starts mid-character";
+      }
+      decoded += bytes;
+      ++words;
+      field.erase(0, std::min(field.size(), end + 3));  // the word and its folding "\r\n "
+    }
+    EXPECT_EQ(decoded, c.subject) << c.what;
+    EXPECT_GE(words, 2u) << c.what;
+  }
+}
+
 // The outbox file lands inside the data folder under a generated name.
 TEST(Outbox, WritesAnEmlFile) {
   const auto folder =

@@ -16,15 +16,18 @@ bool canSeeMeeting(const Recording& recording, const std::string& role,
   return false;
 }
 
+std::optional<MeetingAccess> meetingAccess(const ServiceContext& context, Recording recording,
+                                           const Account& caller) {
+  auto role = projectRole(context.database, recording.projectId, caller.id);
+  if (!role || !canSeeMeeting(recording, *role, caller.id)) return std::nullopt;
+  const bool manager = recording.ownerId == caller.id || canEditProject(*role);
+  return MeetingAccess{std::move(recording), std::move(*role), manager};
+}
+
 MeetingAccess requireMeeting(ServiceContext& context, const std::string& recordingId,
                              const Account& caller) {
-  auto recording = context.recordings.find(recordingId);
-  if (recording) {
-    auto role = projectRole(context.database, recording->projectId, caller.id);
-    if (role && canSeeMeeting(*recording, *role, caller.id)) {
-      const bool manager = recording->ownerId == caller.id || canEditProject(*role);
-      return {std::move(*recording), std::move(*role), manager};
-    }
+  if (auto recording = context.recordings.find(recordingId)) {
+    if (auto access = meetingAccess(context, std::move(*recording), caller)) return *access;
   }
   throw ApiError(404, "recording_not_found");
 }

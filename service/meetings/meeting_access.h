@@ -2,6 +2,7 @@
 // Who may see and change a meeting: members of its project, narrowed by the meeting's own list
 // of allowed members; strangers learn nothing of it (404, as for a missing meeting).
 
+#include <optional>
 #include <string>
 
 #include "service/api/context.h"
@@ -17,6 +18,12 @@ struct MeetingAccess {
   /// The creator and the project's owner and admins may change and end the meeting.
   bool canManage = false;
 };
+
+/// What `caller` may do with `recording`; none when it may not even see it. Holds for every REST
+/// route and both live sockets: project members, narrowed by the meeting's allowed members;
+/// administrators of the service have no reach into projects they are not in.
+std::optional<MeetingAccess> meetingAccess(const ServiceContext& context, Recording recording,
+                                           const Account& caller);
 
 /// The meeting if the caller may see it; else an ApiError 404 "recording_not_found".
 MeetingAccess requireMeeting(ServiceContext& context, const std::string& recordingId,

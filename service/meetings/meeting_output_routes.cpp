@@ -64,7 +64,7 @@ json summarize(ServiceContext& context, Recording& recording) {
                        {"cursor_sequence", cursor},
                        {"updated_at", nowText()},
                        {"extractive", true}};
-  context.recordings.update(recording);
+  context.recordings.change(recording.id, RecordingChange().summary(recording.summary));
   json reply = recording.summary;
   reply["generated"] = true;
   return reply;
@@ -86,7 +86,8 @@ std::vector<Guest> guestsOf(const json& body) {
     if (entry.is_string()) {
       guests.push_back({entry.get<std::string>(), {}});
     } else if (entry.is_object()) {
-      guests.push_back({entry.value("email", ""), entry.value("name", "")});
+      guests.push_back(
+          {optionalText(entry, "email").value_or(""), optionalText(entry, "name").value_or("")});
     } else {
       throw invalidField("guests", "each guest is an address or {email, name}");
     }
@@ -156,6 +157,12 @@ void addSummaryRoutes(ApiRouter& router, ServiceContext& context) {
              });
 }
 
+void storeShare(ServiceContext& context, const Recording& recording) {
+  context.recordings.change(recording.id,
+                            RecordingChange().share(recording.shareToken, recording.shareEnabled,
+                                                    recording.shareAutoAccept));
+}
+
 void addShareRoutes(ApiRouter& router, ServiceContext& context) {
   router.add(
       "POST", "/api/v1/recordings/{recording_id}/share", Access::signedIn, [&context](Call& call) {
@@ -164,14 +171,14 @@ void addShareRoutes(ApiRouter& router, ServiceContext& context) {
         readAutoAccept(recording, call.body());
         if (!recording.shareEnabled || !recording.shareToken) recording.shareToken = newId();
         recording.shareEnabled = true;
-        context.recordings.update(recording);
+        storeShare(context, recording);
         return Reply{200, shareState(recording)};
       });
   router.add(
       "PATCH", "/api/v1/recordings/{recording_id}/share", Access::signedIn, [&context](Call& call) {
         auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
         readAutoAccept(access.recording, call.body());
-        context.recordings.update(access.recording);
+        storeShare(context, access.recording);
         return Reply{200, shareState(access.recording)};
       });
   // A disabled link is dropped, so enabling again gives a new address and old ones stay dead.
@@ -181,7 +188,7 @@ void addShareRoutes(ApiRouter& router, ServiceContext& context) {
                    requireManagedMeeting(context, call.param("recording_id"), call.user());
                access.recording.shareEnabled = false;
                access.recording.shareToken.reset();
-               context.recordings.update(access.recording);
+               storeShare(context, access.recording);
                return Reply{200, shareState(access.recording)};
              });
   router.add(

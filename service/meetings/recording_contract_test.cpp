@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "service/meetings/document_files.h"
 #include "service/meetings/recording_store.h"
 #include "service/storage/database.h"
 #include "service/testing/service_suite.h"
@@ -427,14 +428,80 @@ TEST_F(RecordingContract, ResumeSetupEditsTheDetails) {
             "Budget review");
 }
 
+// A creation whose last document is too large is refused whole: no meeting, no stored file.
+TEST_F(RecordingContract, RefusedUploadLeavesNothing) {
+  const auto folder = service->dataFolder() / "meeting-documents";
+  const auto storedFiles = [&] {
+    std::error_code missing;
+    std::size_t files = 0;
+    for (std::filesystem::directory_iterator entry(folder, missing), end; !missing && entry != end;
+         ++entry) {
+      ++files;
+    }
+    return files;
+  };
+  const auto meetings = [&] {
+    return get(owner, "/api/v1/recordings/project/" + projectId).body.size();
+  };
+  const auto filesBefore = storedFiles();
+  const auto meetingsBefore = meetings();
+  const auto reply =
+      postForm("/api/v1/recordings/with-documents",
+               {{"project_id", projectId},
+                {"scheduled", "true"},
+                {"document_files", "small", "a.txt"},
+                {"document_files", std::string(maxDocumentBytes + 1, 'x'), "big.txt"}},
+               owner.token);
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(reply->status, 413) << reply->body;
+  EXPECT_EQ(meetings(), meetingsBefore);
+  EXPECT_EQ(storedFiles(), filesBefore);
+}
+
+// Anyone who sees a meeting may report what failed on their side, but only the one running it
+// fails the meeting; a code that is not a whole number from 1 up is refused, whatever its type.
+TEST_F(RecordingContract, ClientErrorsFailOnlyTheirOwnMeeting) {
+  const json live = createMeeting(other);
+  store->change(live["id"], RecordingChange()
+                                .status(MeetingStatus::live)
+                                .liveSession("session-2", "tab-2")
+                                .liveOperatorId(other.id));
+  const struct {
+    const char* what;
+    const User* who;
+    json body;
+    int reply;
+    const char* status;
+  } cases[] = {
+      {"the project owner, not running it", &owner, {{"error_code", 531}}, 200, "uploading"},
+      {"a stranger", &stranger, {{"error_code", 531}}, 404, "uploading"},
+      {"beyond 32 bits", &other, {{"error_code", 18446744073709551615ull}}, 422, "uploading"},
+      {"a boolean", &other, {{"error_code", true}}, 422, "uploading"},
+      {"text", &other, {{"error_code", "532"}}, 422, "uploading"},
+      {"zero", &other, {{"error_code", 0}}, 422, "uploading"},
+      {"negative", &other, {{"error_code", -1}}, 422, "uploading"},
+      {"the one running it", &other, {{"error_code", 532}}, 200, "error"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(service->call("PATCH", path(live, "/client-error"), c.body, c.who->token).status,
+              c.reply)
+        << c.what;
+    const json stored = get(owner, path(live)).body;
+    EXPECT_EQ(stored["status"], c.status) << c.what;
+  }
+  const json failed = get(owner, path(live)).body;
+  EXPECT_EQ(failed["error_code"], 532);
+  EXPECT_TRUE(failed["ended_at"].is_string());
+  EXPECT_FALSE(get(other, "/api/v1/recordings/active/mine").body.is_object())
+      << "a failed meeting no longer blocks its operator";
+}
+
 // While a meeting of the caller is live, creating another instant meeting is refused with the
 // running one; scheduling ahead is allowed; ending it clears the active meeting.
 TEST_F(RecordingContract, ActiveMeetingConflict) {
   const json live = createMeeting(member);
-  Recording recording = *store->find(live["id"]);
-  recording.status = "uploading";
-  recording.liveSessionId = "session-1";
-  store->update(recording);
+  store->change(live["id"],
+                RecordingChange().status(MeetingStatus::live).liveSession("session-1", "tab-1"));
 
   const auto refused =
       service->call("POST", "/api/v1/recordings", {{"project_id", projectId}}, member.token);

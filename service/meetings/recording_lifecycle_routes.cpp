@@ -1,6 +1,13 @@
+#include <cstdint>
+#include <limits>
+
+#include "base/text.h"
+#include "service/api/json_input.h"
 #include "service/api/multipart_form.h"
 #include "service/meetings/document_files.h"
 #include "service/meetings/meeting_access.h"
+#include "service/meetings/meeting_lifecycle.h"
+#include "service/meetings/meeting_notices.h"
 #include "service/meetings/meeting_reply.h"
 #include "service/meetings/recording_routes.h"
 #include "service/projects/project_access.h"
@@ -31,24 +38,67 @@ void mergeSettings(Recording& recording, const json& fields) {
   }
 }
 
+// The meeting as stored now, after a change.
+json reloadedReply(ServiceContext& context, const std::string& recordingId) {
+  const auto recording = context.recordings.find(recordingId);
+  if (!recording) throw ApiError(404, "recording_not_found");
+  return meetingReply(context, *recording);
+}
+
 bool isScheduled(const json& fields) {
   const auto scheduled = fields.find("scheduled");
   return scheduled != fields.end() && scheduled->is_boolean() && scheduled->get<bool>();
 }
 
-void refuseSecondLiveMeeting(ServiceContext& context, const Account& caller,
-                             const std::string& exceptId) {
-  const auto active = context.recordings.activeFor(caller.id);
-  if (active && active->id != exceptId) {
+void refuseSecondLiveMeeting(ServiceContext& context, const Account& caller) {
+  if (const auto active = otherLiveMeeting(context, caller.id, {})) {
     throw ApiError(
         409, {{"code", "active_meeting_exists"}, {"meeting", meetingReply(context, *active)}});
   }
 }
 
-Recording createMeeting(ServiceContext& context, const Account& caller, const json& fields) {
+// Document files are written before the meeting's rows; when anything fails they go again, so
+// a refused request leaves nothing behind.
+class StoredDocuments {
+ public:
+  explicit StoredDocuments(const std::filesystem::path& dataFolder) : dataFolder(dataFolder) {}
+  StoredDocuments(const StoredDocuments&) = delete;
+  StoredDocuments& operator=(const StoredDocuments&) = delete;
+  ~StoredDocuments() {
+    if (kept) return;
+    for (const auto& document : documents) removeDocumentFile(dataFolder, document.storedFile);
+  }
+
+  void add(std::string name, std::string mime, std::string_view bytes) {
+    RecordingDocument document;
+    document.name = name.empty() ? "document" : std::move(name);
+    if (!mime.empty()) document.mime = std::move(mime);
+    try {
+      document.storedFile = storeDocumentFile(dataFolder, bytes);
+    } catch (const std::invalid_argument& error) {
+      throw ApiError(413, error.what());
+    }
+    document.sizeBytes = static_cast<long long>(bytes.size());
+    documents.push_back(std::move(document));
+  }
+
+  /// The rows to store; the files stay from now on.
+  std::vector<RecordingDocument> keep() {
+    kept = true;
+    return std::move(documents);
+  }
+
+ private:
+  const std::filesystem::path& dataFolder;
+  std::vector<RecordingDocument> documents;
+  bool kept = false;
+};
+
+Recording createMeeting(ServiceContext& context, const Account& caller, const json& fields,
+                        StoredDocuments* documents = nullptr) {
   const std::string projectId = requireText(fields, "project_id");
   requireProjectRole(context.database, projectId, caller.id);
-  if (!isScheduled(fields)) refuseSecondLiveMeeting(context, caller, {});
+  if (!isScheduled(fields)) refuseSecondLiveMeeting(context, caller);
   Recording recording;
   recording.projectId = projectId;
   recording.ownerId = caller.id;
@@ -59,31 +109,16 @@ Recording createMeeting(ServiceContext& context, const Account& caller, const js
         project && !project->name.empty() ? project->name + " meeting" : "Project meeting";
   }
   mergeSettings(recording, fields);
-  context.recordings.create(recording);
+  context.recordings.create(recording,
+                            documents ? documents->keep() : std::vector<RecordingDocument>{});
   return recording;
 }
 
-void addDocument(ServiceContext& context, const std::string& recordingId, std::string name,
-                 std::string mime, std::string_view bytes) {
-  RecordingDocument document;
-  document.recordingId = recordingId;
-  document.name = name.empty() ? "document" : std::move(name);
-  if (!mime.empty()) document.mime = std::move(mime);
-  try {
-    document.storedFile = storeDocumentFile(context.dataFolder, bytes);
-  } catch (const std::invalid_argument& error) {
-    throw ApiError(413, error.what());
-  }
-  document.sizeBytes = static_cast<long long>(bytes.size());
-  context.recordings.addDocument(document);
-}
-
 // Typed text documents and uploaded files of a creation or resume form.
-void addFormDocuments(ServiceContext& context, const std::string& recordingId,
-                      const MultipartForm& form) {
+void storeFormDocuments(StoredDocuments& stored, const MultipartForm& form) {
   json typed = json::array();
   if (const auto text = form.text("meeting_text_documents")) {
-    typed = json::parse(*text, nullptr, false);
+    typed = parseJsonInput(*text).value;
     if (!typed.is_array()) throw invalidField("meeting_text_documents", "must be a JSON list");
   }
   const auto files = form.files("document_files");
@@ -93,11 +128,11 @@ void addFormDocuments(ServiceContext& context, const std::string& recordingId,
   for (const auto& entry : typed) {
     if (!entry.is_object()) throw invalidField("meeting_text_documents", "entries are objects");
     const std::string name = requireText(entry, "name");
-    addDocument(context, recordingId, name.ends_with(".txt") ? name : name + ".txt",
-                "text/plain; charset=utf-8", requireText(entry, "content"));
+    stored.add(name.ends_with(".txt") ? name : name + ".txt", "text/plain; charset=utf-8",
+               requireText(entry, "content"));
   }
   for (const FormPart* file : files) {
-    addDocument(context, recordingId, file->fileName.value_or(""), file->contentType, file->data);
+    stored.add(file->fileName.value_or(""), file->contentType, file->data);
   }
 }
 
@@ -124,49 +159,26 @@ json creationFields(const MultipartForm& form) {
     } else if (part.name == "project_id" || part.name == "name") {
       fields[part.name] = part.data;
     } else {
-      json value = json::parse(part.data, nullptr, false);
+      json value = parseJsonInput(part.data).value;
       fields[part.name] = value.is_discarded() ? json(part.data) : value;
     }
   }
   return fields;
 }
 
-void notifyMembers(ServiceContext& context, const Recording& recording, const Account& actor,
-                   const std::string& type, const std::string& title, const std::string& verb) {
-  const auto project = context.projects.find(recording.projectId);
-  if (!project) return;
-  std::vector<std::string> receivers{project->ownerId};
-  for (const auto& member : project->members) receivers.push_back(member.accountId);
-  const json payload = {
-      {"project_id", project->id},
-      {"project_name", project->name},
-      {"recording_id", recording.id},
-      {"entity_type", "recording"},
-      {"entity_id", recording.id},
-      {"actor_id", actor.id},
-      {"actor_name", actor.name},
-      {"title", title},
-      {"body", "Meeting " + recording.name + " " + verb + " in project " + project->name + "."},
-      {"data", {{"project_name", project->name}, {"recording_name", recording.name}}}};
-  for (const auto& receiver : receivers) {
-    if (receiver != actor.id) context.notifications.notify(receiver, type, payload);
-  }
-}
-
 // Ends the meeting now, whether or not a live socket is attached.
 Reply finish(ServiceContext& context, const Call& call) {
-  auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
-  Recording& recording = access.recording;
-  if (recording.status != "done") {
-    recording.status = "done";
-    recording.endedAt = nowText();
-    recording.liveSessionId.reset();
-    recording.liveClientId.reset();
-    context.recordings.update(recording);
-    notifyMembers(context, recording, call.user(), "project_meeting_ended", "Meeting ended",
-                  "ended");
-  }
-  return {200, meetingReply(context, recording)};
+  const auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
+  endMeetingOnRequest(context, access.recording.id);
+  return {200, reloadedReply(context, access.recording.id)};
+}
+
+// Stores a change of the meeting's settings; a narrower list of allowed members may take access
+// away from open sockets.
+void storeSettings(ServiceContext& context, const Recording& recording,
+                   RecordingChange change = {}) {
+  context.recordings.change(recording.id, change.settings(recording.settings));
+  context.accessChanges.announce();
 }
 
 // Keeps the newest `keep` entries of a list in the diagnostics.
@@ -174,6 +186,21 @@ void appendKept(json& list, json entry, std::size_t keep) {
   if (!list.is_array()) list = json::array();
   list.push_back(std::move(entry));
   if (list.size() > keep) list.erase(list.begin(), list.end() - static_cast<long>(keep));
+}
+
+// The reported error code: a whole number from 1 to the largest the column keeps.
+int clientErrorCode(const json& body) {
+  const auto code = body.find("error_code");
+  // Non-negative numbers parse as unsigned, negative ones as signed.
+  const bool valid =
+      code != body.end() && (code->is_number_unsigned()
+                                 ? code->get<std::uint64_t>() >= 1 &&
+                                       code->get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                 : code->is_number_integer() && code->get<std::int64_t>() >= 1);
+  if (!valid) {
+    throw invalidField("error_code", "error_code must be a whole number from 1 to 2147483647");
+  }
+  return code->get<int>();
 }
 
 json diagnosticBody(const Call& call) {
@@ -200,8 +227,9 @@ void addCreationRoutes(ApiRouter& router, ServiceContext& context) {
   });
   router.add("POST", "/api/v1/recordings/with-documents", Access::signedIn, [&context](Call& call) {
     const auto form = readForm(call);
-    const auto recording = createMeeting(context, call.user(), creationFields(form));
-    addFormDocuments(context, recording.id, form);
+    StoredDocuments documents(context.dataFolder);
+    storeFormDocuments(documents, form);
+    const auto recording = createMeeting(context, call.user(), creationFields(form), &documents);
     return Reply{201, meetingReply(context, recording)};
   });
 }
@@ -214,19 +242,21 @@ void addRecordRoutes(ApiRouter& router, ServiceContext& context) {
   router.add(
       "DELETE", "/api/v1/recordings/{recording_id}", Access::signedIn, [&context](Call& call) {
         const auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
-        if (access.recording.status == "uploading") throw ApiError(409, "recording_is_live");
+        if (access.recording.status == MeetingStatus::live) {
+          throw ApiError(409, "recording_is_live");
+        }
         context.recordings.remove(access.recording.id);
-        notifyMembers(context, access.recording, call.user(), "recording_deleted",
-                      "Meeting deleted", "was deleted");
+        notifyMeetingMembers(context, access.recording, call.user().id, "recording_deleted",
+                             "Meeting deleted", "was deleted");
         return Reply{200, {{"deleted", true}}};
       });
   router.add(
       "PATCH", "/api/v1/recordings/{recording_id}/name", Access::signedIn, [&context](Call& call) {
-        auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
-        access.recording.name = requireText(call.body(), "name");
-        if (access.recording.name.size() > 200) throw invalidField("name", "name is too long");
-        context.recordings.update(access.recording);
-        return Reply{200, meetingReply(context, access.recording)};
+        const auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
+        const std::string name = requireText(call.body(), "name");
+        if (name.size() > 200) throw invalidField("name", "name is too long");
+        context.recordings.change(access.recording.id, RecordingChange().name(name));
+        return Reply{200, reloadedReply(context, access.recording.id)};
       });
   router.add("PATCH", "/api/v1/recordings/{recording_id}/speaker-labels", Access::signedIn,
              [&context](Call& call) {
@@ -241,59 +271,61 @@ void addRecordRoutes(ApiRouter& router, ServiceContext& context) {
                  if (!label.is_string()) throw invalidField("speaker_labels", "labels are text");
                }
                mergeSettings(access.recording, {{"speaker_labels", *labels}});
-               context.recordings.update(access.recording);
-               return Reply{200, meetingReply(context, access.recording)};
+               context.recordings.change(access.recording.id,
+                                         RecordingChange().settings(access.recording.settings));
+               return Reply{200, reloadedReply(context, access.recording.id)};
              });
   router.add("PATCH", "/api/v1/recordings/{recording_id}/audio-settings", Access::signedIn,
              [&context](Call& call) {
                auto access =
                    requireManagedMeeting(context, call.param("recording_id"), call.user());
                mergeSettings(access.recording, call.body());
-               context.recordings.update(access.recording);
-               return Reply{200, meetingReply(context, access.recording)};
+               storeSettings(context, access.recording);
+               return Reply{200, reloadedReply(context, access.recording.id)};
              });
 }
 
 void addLifecycleRoutes(ApiRouter& router, ServiceContext& context) {
-  router.add("POST", "/api/v1/recordings/{recording_id}/resume-setup", Access::signedIn,
-             [&context](Call& call) {
-               auto access =
-                   requireManagedMeeting(context, call.param("recording_id"), call.user());
-               Recording& recording = access.recording;
-               const auto form = readForm(call);
-               const json setup = json::parse(form.text("setup").value_or("{}"), nullptr, false);
-               if (!setup.is_object()) throw invalidField("setup", "setup must be a JSON object");
-               if (const auto name = optionalText(setup, "name"); name && !name->empty()) {
-                 recording.name = *name;
-               }
-               json fields = setup.value("audio_settings", json::object());
-               if (!fields.is_object()) throw invalidField("setup", "audio_settings is an object");
-               for (const char* field : {"meeting_mode", "scheduled", "allowed_member_ids"}) {
-                 if (setup.contains(field)) fields[field] = setup[field];
-               }
-               mergeSettings(recording, fields);
-               const json removed =
-                   json::parse(form.text("remove_document_ids").value_or("[]"), nullptr, false);
-               for (const auto& id : removed.is_array() ? removed : json::array()) {
-                 if (!id.is_string()) continue;
-                 if (const auto gone = context.recordings.removeDocument(recording.id, id)) {
-                   removeDocumentFile(context.dataFolder, gone->storedFile);
-                 }
-               }
-               addFormDocuments(context, recording.id, form);
-               context.recordings.update(recording);
-               return Reply{200, meetingReply(context, recording)};
-             });
+  router.add(
+      "POST", "/api/v1/recordings/{recording_id}/resume-setup", Access::signedIn,
+      [&context](Call& call) {
+        auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
+        Recording& recording = access.recording;
+        const auto form = readForm(call);
+        const json setup = parseJsonInput(form.text("setup").value_or("{}")).value;
+        if (!setup.is_object()) throw invalidField("setup", "setup must be a JSON object");
+        RecordingChange change;
+        if (const auto name = optionalText(setup, "name"); name && !name->empty()) {
+          change.name(*name);
+        }
+        json fields = setup.value("audio_settings", json::object());
+        if (!fields.is_object()) throw invalidField("setup", "audio_settings is an object");
+        for (const char* field : {"meeting_mode", "scheduled", "allowed_member_ids"}) {
+          if (setup.contains(field)) fields[field] = setup[field];
+        }
+        mergeSettings(recording, fields);
+        const json removed = parseJsonInput(form.text("remove_document_ids").value_or("[]")).value;
+        for (const auto& id : removed.is_array() ? removed : json::array()) {
+          if (!id.is_string()) continue;
+          if (const auto gone = context.recordings.removeDocument(recording.id, id)) {
+            removeDocumentFile(context.dataFolder, gone->storedFile);
+          }
+        }
+        StoredDocuments added(context.dataFolder);
+        storeFormDocuments(added, form);
+        for (auto& document : added.keep()) {
+          document.recordingId = recording.id;
+          context.recordings.addDocument(document);
+        }
+        storeSettings(context, recording, std::move(change));
+        return Reply{200, reloadedReply(context, recording.id)};
+      });
   router.add("POST", "/api/v1/recordings/{recording_id}/resume-scheduled", Access::signedIn,
              [&context](Call& call) {
-               auto access =
+               const auto access =
                    requireManagedMeeting(context, call.param("recording_id"), call.user());
-               access.recording.status = "pending";
-               access.recording.endedAt.reset();
-               access.recording.errorCode.reset();
-               access.recording.settings["scheduled"] = true;
-               context.recordings.update(access.recording);
-               return Reply{200, meetingReply(context, access.recording)};
+               scheduleAgain(context, access.recording.id);
+               return Reply{200, reloadedReply(context, access.recording.id)};
              });
   router.add("POST", "/api/v1/recordings/{recording_id}/force-end", Access::signedIn,
              [&context](Call& call) { return finish(context, call); });
@@ -314,39 +346,41 @@ void addDiagnosticRoutes(ApiRouter& router, ServiceContext& context) {
                                                     access.recording.diagnostics);
                return Reply{200, {{"stored", true}}};
              });
-  router.add("PATCH", "/api/v1/recordings/{recording_id}/capture-trace", Access::signedIn,
-             [&context](Call& call) {
-               auto access = requireMeeting(context, call.param("recording_id"), call.user());
-               const json body = diagnosticBody(call);
-               json& trace = access.recording.diagnostics["capture_trace"];
-               if (!trace.is_object()) trace = json::object();
-               const json steps = body.value("steps", json::array());
-               for (const auto& step : steps.is_array() ? steps : json::array()) {
-                 if (!step.is_string()) throw invalidField("steps", "steps are text lines");
-                 appendKept(trace["steps"], step.get<std::string>().substr(0, maxTraceStepBytes),
-                            keptTraceSteps);
-               }
-               if (const auto stack = optionalText(body, "error_stack")) {
-                 trace["error_stack"] = stack->substr(0, maxErrorStackBytes);
-               }
-               context.recordings.updateDiagnostics(access.recording.id,
-                                                    access.recording.diagnostics);
-               return Reply{200, {{"stored", true}}};
-             });
+  router.add(
+      "PATCH", "/api/v1/recordings/{recording_id}/capture-trace", Access::signedIn,
+      [&context](Call& call) {
+        auto access = requireMeeting(context, call.param("recording_id"), call.user());
+        const json body = diagnosticBody(call);
+        json& trace = access.recording.diagnostics["capture_trace"];
+        if (!trace.is_object()) trace = json::object();
+        const json steps = body.value("steps", json::array());
+        for (const auto& step : steps.is_array() ? steps : json::array()) {
+          if (!step.is_string()) throw invalidField("steps", "steps are text lines");
+          appendKept(trace["steps"], text::utf8Prefix(step.get<std::string>(), maxTraceStepBytes),
+                     keptTraceSteps);
+        }
+        if (const auto stack = optionalText(body, "error_stack")) {
+          trace["error_stack"] = text::utf8Prefix(*stack, maxErrorStackBytes);
+        }
+        context.recordings.updateDiagnostics(access.recording.id, access.recording.diagnostics);
+        return Reply{200, {{"stored", true}}};
+      });
   router.add("PATCH", "/api/v1/recordings/{recording_id}/client-error", Access::signedIn,
              [&context](Call& call) {
                auto access = requireMeeting(context, call.param("recording_id"), call.user());
                json body = diagnosticBody(call);
-               const auto code = body.find("error_code");
-               if (code == body.end() || !code->is_number_integer()) {
-                 throw invalidField("error_code", "error_code must be a whole number");
-               }
-               access.recording.errorCode = code->get<int>();
-               access.recording.status = "error";
+               const int errorCode = clientErrorCode(body);
                body["received_at"] = nowText();
+               body["reported_by"] = call.user().id;
                access.recording.diagnostics["client_error"] = std::move(body);
-               context.recordings.update(access.recording);
-               return Reply{200, meetingReply(context, access.recording)};
+               context.recordings.updateDiagnostics(access.recording.id,
+                                                    access.recording.diagnostics);
+               // Anyone who sees the meeting may report what went wrong on their side; only the
+               // one running it can say that the meeting itself failed.
+               if (meetingOperator(access.recording) == call.user().id) {
+                 failMeeting(context, access.recording.id, errorCode);
+               }
+               return Reply{200, reloadedReply(context, access.recording.id)};
              });
 }
 
@@ -413,13 +447,13 @@ void addMoveRoutes(ApiRouter& router, ServiceContext& context) {
                const auto role = projectRole(context.database, target, call.user().id);
                if (!role) throw ApiError(404, "project_not_found");
                if (!canEditProject(*role)) throw ApiError(403, "project_forbidden");
-               access.recording.projectId = target;
-               context.recordings.update(access.recording);
+               context.recordings.change(access.recording.id, RecordingChange().projectId(target));
+               context.accessChanges.announce();
                const auto project = context.projects.find(target);
                return Reply{200,
                             {{"can_view_target", true},
                              {"target_project_name", project ? project->name : ""},
-                             {"recording", meetingReply(context, access.recording)}}};
+                             {"recording", reloadedReply(context, access.recording.id)}}};
              });
 }
 

@@ -35,7 +35,7 @@ json unrecognisedLanguages(const json& languages) {
 
 json recordingJson(const Recording& recording, const std::string& projectName,
                    long long transcriptCount) {
-  const bool live = recording.status == "uploading" && recording.liveSessionId.has_value();
+  const bool live = recording.status == MeetingStatus::live && recording.liveSessionId.has_value();
   const json speechLanguages = setting(recording, "speech_languages", json::array());
   const json unrecognised = unrecognisedLanguages(speechLanguages);
   return {
@@ -43,7 +43,7 @@ json recordingJson(const Recording& recording, const std::string& projectName,
       {"project_id", recording.projectId},
       {"project_name", projectName},
       {"name", recording.name},
-      {"status", recording.status},
+      {"status", statusText(recording.status)},
       {"scheduled", setting(recording, "scheduled", false)},
       {"meeting_mode", setting(recording, "meeting_mode", "owner_recording")},
       {"audio_source_mode", setting(recording, "audio_source_mode", "input_only")},

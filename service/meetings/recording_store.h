@@ -2,12 +2,15 @@
 // Meetings (recordings), their transcript, notes and documents, behind an interface so another
 // database can take SQLite's place. Used by the REST routes and by the live sockets.
 
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "service/meetings/meeting_status.h"
 
 namespace tavrel::service {
 
@@ -20,8 +23,7 @@ struct Recording {
   /// The creator.
   std::string ownerId;
   std::string name;
-  /// "pending" (not started), "uploading" (live), "processing", "done" or "error".
-  std::string status = "pending";
+  MeetingStatus status = MeetingStatus::pending;
   /// Everything the creation form and the audio settings sent (speech_languages, ...), and the
   /// page's own choices (speaker_labels, auto_summary_enabled).
   nlohmann::json settings = nlohmann::json::object();
@@ -45,10 +47,83 @@ struct Recording {
   /// `client_error`.
   nlohmann::json diagnostics = nlohmann::json::object();
   std::string createdAt;
-  /// Set by `update`.
+  /// Set by every change.
   std::string updatedAt;
   std::optional<std::string> startedAt;
   std::optional<std::string> endedAt;
+};
+
+/// The columns one targeted write sets; the others keep what is stored, so two writers that
+/// change different things never undo each other.
+class RecordingChange {
+ public:
+  /// A stored value: NULL, text or a number.
+  struct Value {
+    enum class Kind { null, text, real, integer } kind = Kind::null;
+    std::string text;
+    double real = 0;
+    long long integer = 0;
+  };
+
+  RecordingChange& name(std::string value) { return set("name", text(std::move(value))); }
+  RecordingChange& projectId(std::string value) {
+    return set("project_id", text(std::move(value)));
+  }
+  RecordingChange& settings(const nlohmann::json& value) {
+    return set("settings", text(value.dump()));
+  }
+  RecordingChange& status(MeetingStatus value) {
+    return set("status", text(std::string(statusText(value))));
+  }
+  RecordingChange& liveSession(std::optional<std::string> sessionId,
+                               std::optional<std::string> clientId) {
+    set("live_session_id", optional(std::move(sessionId)));
+    return set("live_client_id", optional(std::move(clientId)));
+  }
+  RecordingChange& liveOperatorId(std::string value) {
+    return set("live_operator_id", text(std::move(value)));
+  }
+  RecordingChange& durationSeconds(double value) {
+    return set("duration_seconds", {Value::Kind::real, {}, value, 0});
+  }
+  RecordingChange& errorCode(std::optional<int> value) {
+    return set("error_code", value ? integer(*value) : Value{});
+  }
+  RecordingChange& autoFinalizedReason(std::optional<std::string> value) {
+    return set("auto_finalized_reason", optional(std::move(value)));
+  }
+  RecordingChange& audioFile(std::string value) {
+    return set("audio_file", text(std::move(value)));
+  }
+  RecordingChange& summary(const nlohmann::json& value) {
+    return set("summary", value.is_null() ? Value{} : text(value.dump()));
+  }
+  RecordingChange& share(std::optional<std::string> token, bool enabled, bool autoAccept) {
+    set("share_token", optional(std::move(token)));
+    set("share_enabled", integer(enabled));
+    return set("share_auto_accept", integer(autoAccept));
+  }
+  RecordingChange& startedAt(std::string value) {
+    return set("started_at", text(std::move(value)));
+  }
+  RecordingChange& endedAt(std::optional<std::string> value) {
+    return set("ended_at", optional(std::move(value)));
+  }
+
+  /// The columns and their values, in the order they were set.
+  const std::vector<std::pair<const char*, Value>>& columns() const { return values; }
+
+ private:
+  static Value text(std::string value) { return {Value::Kind::text, std::move(value), 0, 0}; }
+  static Value integer(long long value) { return {Value::Kind::integer, {}, 0, value}; }
+  static Value optional(std::optional<std::string> value) {
+    return value ? text(std::move(*value)) : Value{};
+  }
+  RecordingChange& set(const char* column, Value value) {
+    values.emplace_back(column, std::move(value));
+    return *this;
+  }
+  std::vector<std::pair<const char*, Value>> values;
 };
 
 /// One final transcript segment.
@@ -116,14 +191,17 @@ struct RecordingDocument {
 class RecordingStore {
  public:
   virtual ~RecordingStore() = default;
-  /// Adds `recording`, filling in its id and creation time.
-  virtual void create(Recording& recording) = 0;
+  /// Adds `recording` with its `documents` in one transaction (all or nothing), filling in its id
+  /// and creation time.
+  virtual void create(Recording& recording, std::vector<RecordingDocument> documents = {}) = 0;
   /// The meeting with this id (deleted ones are not found).
   virtual std::optional<Recording> find(const std::string& id) = 0;
   /// The meeting whose share link has this token (deleted ones are not found).
   virtual std::optional<Recording> findByShareToken(const std::string& token) = 0;
-  /// Writes every field back and stamps `updatedAt`.
-  virtual void update(const Recording& recording) = 0;
+  /// Writes `change` and stamps `updatedAt`, only while the meeting's status is one of `from`
+  /// (any status when empty); true when it was written.
+  virtual bool change(const std::string& id, const RecordingChange& change,
+                      std::initializer_list<MeetingStatus> from = {}) = 0;
   /// Writes only the client's diagnostics, so that a report sent while a live socket ends the
   /// meeting cannot write back the status it read before.
   virtual void updateDiagnostics(const std::string& id, const nlohmann::json& diagnostics) = 0;
@@ -131,8 +209,10 @@ class RecordingStore {
   virtual void remove(const std::string& id) = 0;
   /// The project's meetings, newest first.
   virtual std::vector<Recording> projectRecordings(const std::string& projectId) = 0;
-  /// The live ("uploading") meeting this account operates, or created and nobody else operates.
+  /// The live meeting this account operates, or created and nobody else operates.
   virtual std::optional<Recording> activeFor(const std::string& accountId) = 0;
+  /// Every live meeting (after a restart: those whose owners may come back).
+  virtual std::vector<Recording> liveMeetings() = 0;
 
   /// Adds a final segment unless one with its `segmentId` exists (then it is replaced in place,
   /// keeping its sequence and important mark); returns the stored segment.

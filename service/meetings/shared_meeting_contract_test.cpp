@@ -1,6 +1,7 @@
 // A meeting's share link against the real service on loopback: guests asking to join, the host's
-// answers, what accepted guests read, and dead links.
+// answers, what accepted guests read, and dead links (also those whose project went).
 
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
 #include "service/meetings/recording_store.h"
@@ -35,16 +36,40 @@ class SharedMeetingContract : public testing::ServiceSuite {
   }
 
   // A meeting of the owner with its share link on; returns its id and the link's token.
-  static std::pair<std::string, std::string> sharedMeeting(bool autoAccept = false) {
+  static std::pair<std::string, std::string> sharedMeeting(
+      bool autoAccept = false, const std::string& inProject = projectId) {
     const auto created =
         service->call("POST", "/api/v1/recordings",
-                      {{"project_id", projectId}, {"name", "Harbour talk"}}, owner.token);
+                      {{"project_id", inProject}, {"name", "Harbour talk"}}, owner.token);
     EXPECT_EQ(created.status, 201) << created.body.dump();
     const std::string id = created.body["id"];
     const auto shared = service->call("POST", "/api/v1/recordings/" + id + "/share",
                                       {{"share_auto_accept", autoAccept}}, owner.token);
     EXPECT_EQ(shared.status, 200) << shared.body.dump();
     return {id, shared.body["share_token"]};
+  }
+
+  // Gives the meeting a transcript line and a summary of it; returns the summary's text.
+  static std::string summarise(const std::string& recordingId) {
+    TranscriptSegment segment;
+    segment.segmentId = "s-1";
+    segment.text = "The ferry timetable changes in April";
+    store->saveSegment(recordingId, segment);
+    const auto summary = service->call(
+        "POST", "/api/v1/recordings/" + recordingId + "/summary/generate", nullptr, owner.token);
+    EXPECT_EQ(summary.status, 200) << summary.body.dump();
+    return summary.body.value("text", "");
+  }
+
+  // The answers of every guest route of the link to the guest with `guestKey`: the share
+  // information, joining again, the summary and a question.
+  static std::vector<TestReply> everyGuestRoute(const std::string& token,
+                                                const std::string& guestKey) {
+    return {guestCall("GET", token, "", guestKey),
+            service->call("POST", "/api/v1/recordings/share/" + token + "/join",
+                          {{"display_name", "Again"}, {"guest_key", guestKey}}),
+            guestCall("GET", token, "/summary", guestKey),
+            guestCall("POST", token, "/chat", guestKey, {{"message", "ferry"}})};
   }
 
   static TestReply guestCall(const std::string& method, const std::string& token,
@@ -84,13 +109,7 @@ User SharedMeetingContract::owner, SharedMeetingContract::member, SharedMeetingC
 // questions answer. The meeting page lists the guest beside the host.
 TEST_F(SharedMeetingContract, GuestsWaitUntilTheHostAccepts) {
   const auto [recordingId, token] = sharedMeeting();
-  TranscriptSegment segment;
-  segment.segmentId = "s-1";
-  segment.text = "The ferry timetable changes in April";
-  store->saveSegment(recordingId, segment);
-  const auto summary = service->call(
-      "POST", "/api/v1/recordings/" + recordingId + "/summary/generate", nullptr, owner.token);
-  ASSERT_EQ(summary.status, 200) << summary.body.dump();
+  const std::string summaryText = summarise(recordingId);
 
   const auto before = service->call("GET", "/api/v1/recordings/share/" + token);
   ASSERT_EQ(before.status, 200) << before.body.dump();
@@ -132,7 +151,7 @@ TEST_F(SharedMeetingContract, GuestsWaitUntilTheHostAccepts) {
   EXPECT_EQ(guestCall("GET", token, "", key).body["participant"]["status"], "accepted");
   const auto read = guestCall("GET", token, "/summary", key);
   ASSERT_EQ(read.status, 200) << read.body.dump();
-  EXPECT_EQ(read.body["text"], summary.body["text"]);
+  EXPECT_EQ(read.body["text"], summaryText);
   EXPECT_FALSE(read.body["text"].get<std::string>().empty());
   const auto asked = guestCall("POST", token, "/chat", key, {{"message", "ferry timetable"}});
   ASSERT_EQ(asked.status, 200) << asked.body.dump();
@@ -196,16 +215,20 @@ TEST_F(SharedMeetingContract, DeadLinksAndBadJoins) {
           .status,
       200);
   for (const std::string& dead : {token, std::string("no-such-token")}) {
-    EXPECT_EQ(guestCall("GET", dead, "", key).status, 404) << dead;
-    EXPECT_EQ(guestCall("GET", dead, "/summary", key).status, 404) << dead;
-    EXPECT_EQ(guestCall("POST", dead, "/chat", key, {{"message", "hi"}}).status, 404) << dead;
-    EXPECT_EQ(
-        service
-            ->call("POST", "/api/v1/recordings/share/" + dead + "/join", {{"display_name", "Val"}})
-            .status,
-        404)
-        << dead;
+    for (const auto& reply : everyGuestRoute(dead, key)) {
+      EXPECT_EQ(reply.status, 404) << dead << " " << reply.body.dump();
+      EXPECT_EQ(reply.body.value("detail", json()), "share_not_found") << dead;
+    }
   }
+  // Tokens no link could have: long, not UTF-8 once decoded, a path step.
+  for (const std::string& hostile :
+       {std::string(4000, 't'), std::string("%80%FF%C0"), std::string("..%2F..%2Fprojects")}) {
+    for (const auto& reply : everyGuestRoute(hostile, key)) {
+      EXPECT_GE(reply.status, 400) << hostile.substr(0, 40);
+      EXPECT_LT(reply.status, 500) << hostile.substr(0, 40);
+    }
+  }
+  EXPECT_EQ(service->call("GET", "/api/v1/health").status, 200);
 
   const auto [liveId, liveToken] = sharedMeeting();
   for (const json& body : {json::object(), json{{"display_name", "   "}}, json{{"display_name", 7}},
@@ -213,6 +236,94 @@ TEST_F(SharedMeetingContract, DeadLinksAndBadJoins) {
     EXPECT_EQ(service->call("POST", "/api/v1/recordings/share/" + liveToken + "/join", body).status,
               422)
         << body.dump();
+  }
+}
+
+// The share information carries the summary only to guests the host accepted, as the summary
+// route does: not to anyone holding the link, nor to waiting, rejected or blocked guests.
+TEST_F(SharedMeetingContract, ShareInformationShowsTheSummaryToAcceptedGuestsOnly) {
+  const auto [recordingId, token] = sharedMeeting();
+  const std::string summaryText = summarise(recordingId);
+  ASSERT_FALSE(summaryText.empty());
+  const auto guestAnswered = [&](const std::string& name, const char* action) {
+    const json joined = join(token, name);
+    if (action) {
+      EXPECT_EQ(answer(owner, recordingId, joined["participant"]["id"], action).status, 200);
+    }
+    return joined["guest_key"].get<std::string>();
+  };
+  const struct {
+    const char* who;
+    std::string guestKey;
+    bool readsSummary;
+  } cases[] = {
+      {"no key", "", false},
+      {"made-up key", "not-a-guest-key", false},
+      {"pending", guestAnswered("Pen", nullptr), false},
+      {"rejected", guestAnswered("Rej", "reject"), false},
+      {"blocked", guestAnswered("Blo", "block"), false},
+      {"accepted", guestAnswered("Acc", "accept"), true},
+  };
+  for (const auto& c : cases) {
+    const auto information = guestCall("GET", token, "", c.guestKey);
+    ASSERT_EQ(information.status, 200) << c.who << " " << information.body.dump();
+    EXPECT_EQ(information.body.contains("meeting_summary"), c.readsSummary) << c.who;
+    EXPECT_EQ(information.body.contains("meeting_summary_language"), c.readsSummary) << c.who;
+    EXPECT_EQ(guestCall("GET", token, "/summary", c.guestKey).status == 200, c.readsSummary)
+        << c.who;
+    if (c.readsSummary) {
+      EXPECT_EQ(information.body["meeting_summary"], summaryText);
+    }
+  }
+}
+
+// A link dies with its meeting's project: deleted with its tree, or a project above it gone.
+// Every guest route, for a guest the host had let in, then answers as for an unknown link,
+// while a link in a project still there keeps answering.
+TEST_F(SharedMeetingContract, LinksDieWithTheirProject) {
+  const auto projectOf = [](const json& body) {
+    return createProject(owner, body)["id"].get<std::string>();
+  };
+  const std::string deleted = projectOf({{"name", "Sunk"}});
+  const std::string upper = projectOf({{"name", "Upper deck"}});
+  const std::string lower = projectOf({{"name", "Lower deck"}, {"parent_project_id", upper}});
+  const std::string kept = projectOf({{"name", "Afloat"}});
+  struct {
+    const char* how;
+    std::string project;
+    bool dies;
+    std::string token = {};
+    std::string guestKey = {};
+  } links[] = {{"project deleted", deleted, true},
+               {"a project above deleted", lower, true},
+               {"project still there", kept, false}};
+  for (auto& link : links) {
+    link.token = sharedMeeting(true, link.project).second;
+    link.guestKey = join(link.token, "Deckhand")["guest_key"];
+    for (const auto& reply : everyGuestRoute(link.token, link.guestKey)) {
+      ASSERT_EQ(reply.status, 200) << link.how << " " << reply.body.dump();
+    }
+  }
+
+  ASSERT_EQ(service->call("DELETE", "/api/v1/projects/" + deleted, nullptr, owner.token).status,
+            204);
+  // Only the parent's row: the sub-project's own row stays as it was.
+  database->run([&](SQLite::Database& db) {
+    SQLite::Statement sink(db,
+                           "UPDATE projects SET deleted_at = '2026-01-01T00:00:00Z' WHERE id = ?");
+    sink.bind(1, upper);
+    sink.exec();
+  });
+
+  for (const auto& link : links) {
+    for (const auto& reply : everyGuestRoute(link.token, link.guestKey)) {
+      if (link.dies) {
+        EXPECT_EQ(reply.status, 404) << link.how << " " << reply.body.dump();
+        EXPECT_EQ(reply.body.value("detail", json()), "share_not_found") << link.how;
+      } else {
+        EXPECT_EQ(reply.status, 200) << link.how << " " << reply.body.dump();
+      }
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "service/meetings/quoted_answer.h"
 #include "service/meetings/recording_record.h"
 #include "service/meetings/recording_routes.h"
+#include "service/projects/project_access.h"
 
 namespace tavrel::service {
 
@@ -10,10 +11,14 @@ namespace {
 
 constexpr std::size_t longestDisplayName = 100;
 
-// The meeting whose link is enabled with this token; anything else is a dead link.
+// The meeting whose link is on with this token, while its project and every project above it
+// are live; anything else is a dead link. Every share route finds its meeting here.
 Recording sharedMeeting(ServiceContext& context, const std::string& token) {
   auto recording = context.recordings.findByShareToken(token);
-  if (!recording || !recording->shareEnabled) throw ApiError(404, "share_not_found");
+  if (!recording || !recording->shareEnabled ||
+      !projectIsLive(context.database, recording->projectId)) {
+    throw ApiError(404, "share_not_found");
+  }
   return *recording;
 }
 
@@ -30,26 +35,36 @@ ApiError blocked() {
 }
 
 // Only guests the host accepted read the meeting's content.
+bool isAccepted(const std::optional<MeetingParticipant>& guest) {
+  return guest && guest->status == "accepted";
+}
+
 void requireAcceptedGuest(ServiceContext& context, const Call& call, const Recording& recording) {
   const auto guest = callingGuest(context, call, recording);
   if (guest && guest->status == "block") throw blocked();
-  if (!guest || guest->status != "accepted") throw ApiError(403, "participant_not_accepted");
+  if (!isAccepted(guest)) throw ApiError(403, "participant_not_accepted");
 }
 
 bool isFinished(const Recording& recording) {
-  return recording.status == "done" || recording.status == "error";
+  return hasEnded(recording.status);
 }
 
+// What anyone holding the link reads; the summary's fields only for a guest the host accepted,
+// as its own route does.
 json shareInformation(const Recording& recording, const std::optional<MeetingParticipant>& guest) {
   const json record = recordingJson(recording, {}, 0);
   json information = {{"recording_id", recording.id},
                       {"live_source", recording.settings.value("live_source", json())},
                       {"has_conference_transcript", false},
                       {"participant", nullptr}};
-  for (const char* key :
-       {"status", "scheduled", "meeting_mode", "audio_source_mode", "duration_seconds",
-        "meeting_summary", "meeting_summary_language", "last_summary_at", "live_owner_connected"}) {
+  for (const char* key : {"status", "scheduled", "meeting_mode", "audio_source_mode",
+                          "duration_seconds", "live_owner_connected"}) {
     information[key] = record[key];
+  }
+  if (isAccepted(guest)) {
+    for (const char* key : {"meeting_summary", "meeting_summary_language", "last_summary_at"}) {
+      information[key] = record[key];
+    }
   }
   if (guest) {
     information["participant"] = {

@@ -35,7 +35,7 @@ Recording readRecording(SQLite::Statement& row) {
   recording.projectId = row.getColumn(1).getString();
   recording.ownerId = row.getColumn(2).getString();
   recording.name = row.getColumn(3).getString();
-  recording.status = row.getColumn(4).getString();
+  recording.status = statusFromText(row.getColumn(4).getString()).value_or(MeetingStatus::pending);
   recording.settings = jsonColumn(row.getColumn(5), json::object());
   if (!recording.settings.is_object()) recording.settings = json::object();
   recording.liveSessionId = optionalColumn(row.getColumn(6));
@@ -60,10 +60,10 @@ Recording readRecording(SQLite::Statement& row) {
 // Binds every column of `recordingColumns` in order, from 1.
 void bindRecording(SQLite::Statement& statement, const Recording& recording) {
   bindValues(statement, recording.id, recording.projectId, recording.ownerId, recording.name,
-             recording.status, recording.settings.dump(), recording.liveSessionId,
-             recording.liveClientId, recording.liveOperatorId, recording.durationSeconds,
-             recording.errorCode, recording.autoFinalizedReason, recording.audioFile,
-             recording.summary, recording.shareToken, recording.shareEnabled,
+             std::string(statusText(recording.status)), recording.settings.dump(),
+             recording.liveSessionId, recording.liveClientId, recording.liveOperatorId,
+             recording.durationSeconds, recording.errorCode, recording.autoFinalizedReason,
+             recording.audioFile, recording.summary, recording.shareToken, recording.shareEnabled,
              recording.shareAutoAccept, recording.diagnostics.dump(), recording.createdAt,
              recording.updatedAt, recording.startedAt, recording.endedAt);
 }
@@ -110,15 +110,21 @@ class SqliteRecordingStore final : public RecordingStore {
  public:
   explicit SqliteRecordingStore(Database& db) : database(db) {}
 
-  void create(Recording& recording) override {
+  void create(Recording& recording, std::vector<RecordingDocument> documents) override {
     recording.id = newId();
     recording.createdAt = nowText();
     recording.updatedAt = recording.createdAt;
     database.run([&](SQLite::Database& db) {
+      SQLite::Transaction transaction(db);
       SQLite::Statement insert(db, std::string("INSERT INTO recordings (") + recordingColumns +
                                        ") VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
       bindRecording(insert, recording);
       insert.exec();
+      for (auto& document : documents) {
+        document.recordingId = recording.id;
+        insertDocument(db, document);
+      }
+      transaction.commit();
     });
   }
 
@@ -128,20 +134,42 @@ class SqliteRecordingStore final : public RecordingStore {
     return findOne("share_token = ?", token);
   }
 
-  void update(const Recording& recording) override {
-    Recording stamped = recording;
-    stamped.updatedAt = nowText();
-    database.run([&](SQLite::Database& db) {
-      SQLite::Statement change(
-          db,
-          "UPDATE recordings SET id = ?, project_id = ?, owner_id = ?, name = ?, status = ?, "
-          "settings = ?, live_session_id = ?, live_client_id = ?, live_operator_id = ?, "
-          "duration_seconds = ?, error_code = ?, auto_finalized_reason = ?, audio_file = ?, "
-          "summary = ?, share_token = ?, share_enabled = ?, share_auto_accept = ?, "
-          "diagnostics = ?, created_at = ?, updated_at = ?, started_at = ?, ended_at = ? "
-          "WHERE id = ?1");
-      bindRecording(change, stamped);
-      change.exec();
+  bool change(const std::string& id, const RecordingChange& change,
+              std::initializer_list<MeetingStatus> from) override {
+    // Column names come from RecordingChange's own constants; every value is bound.
+    std::string sql = "UPDATE recordings SET updated_at = ?";
+    for (const auto& [column, value] : change.columns()) sql += std::string(", ") + column + " = ?";
+    sql += " WHERE id = ? AND deleted_at IS NULL";
+    if (from.size() > 0) {
+      sql += " AND status IN (";
+      for (std::size_t i = 0; i < from.size(); ++i) sql += i == 0 ? "?" : ", ?";
+      sql += ")";
+    }
+    return database.run([&](SQLite::Database& db) {
+      SQLite::Statement statement(db, sql);
+      int index = 0;
+      statement.bind(++index, nowText());
+      for (const auto& [column, value] : change.columns()) {
+        using Kind = RecordingChange::Value::Kind;
+        switch (value.kind) {
+          case Kind::null:
+            statement.bind(++index);
+            break;
+          case Kind::text:
+            statement.bind(++index, value.text);
+            break;
+          case Kind::real:
+            statement.bind(++index, value.real);
+            break;
+          case Kind::integer:
+            statement.bind(++index, std::int64_t{value.integer});
+            break;
+        }
+      }
+      statement.bind(++index, id);
+      for (const MeetingStatus status : from)
+        statement.bind(++index, std::string(statusText(status)));
+      return statement.exec() > 0;
     });
   }
 
@@ -175,6 +203,15 @@ class SqliteRecordingStore final : public RecordingStore {
                          "(live_operator_id = ?1 OR (live_operator_id IS NULL AND owner_id = ?1)) "
                          "ORDER BY updated_at DESC LIMIT 1",
                      readRecording, accountId);
+    });
+  }
+
+  std::vector<Recording> liveMeetings() override {
+    return database.run([&](SQLite::Database& db) {
+      return readRows(db,
+                      std::string("SELECT ") + recordingColumns +
+                          " FROM recordings WHERE status = 'uploading' AND deleted_at IS NULL",
+                      readRecording);
     });
   }
 
@@ -336,15 +373,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   void addDocument(RecordingDocument& document) override {
-    document.id = newId();
-    document.createdAt = nowText();
-    database.run([&](SQLite::Database& db) {
-      execute(db,
-              std::string("INSERT INTO recording_documents (") + documentColumns +
-                  ") VALUES (?,?,?,?,?,?,?)",
-              document.id, document.recordingId, document.name, document.mime, document.storedFile,
-              document.sizeBytes, document.createdAt);
-    });
+    database.run([&](SQLite::Database& db) { insertDocument(db, document); });
   }
 
   std::vector<RecordingDocument> documents(const std::string& recordingId) override {
@@ -370,6 +399,16 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
  private:
+  static void insertDocument(SQLite::Database& db, RecordingDocument& document) {
+    document.id = newId();
+    document.createdAt = nowText();
+    execute(db,
+            std::string("INSERT INTO recording_documents (") + documentColumns +
+                ") VALUES (?,?,?,?,?,?,?)",
+            document.id, document.recordingId, document.name, document.mime, document.storedFile,
+            document.sizeBytes, document.createdAt);
+  }
+
   // The single number `sql` selects.
   template <typename... Values>
   static long long count(SQLite::Database& db, const std::string& sql, const Values&... values) {

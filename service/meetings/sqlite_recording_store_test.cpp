@@ -70,25 +70,24 @@ class RecordingStoreTest : public ::testing::Test {
   std::unique_ptr<RecordingStore> store;
 };
 
-// Every field written by update reads back; a removed meeting is no longer found.
+// Every field a change writes reads back; a removed meeting is no longer found.
 TEST_F(RecordingStoreTest, RecordingRoundTripsAndRemoves) {
   Recording recording = newRecording();
   ASSERT_EQ(recording.id.size(), 32u);
-  recording.status = "uploading";
-  recording.settings = {{"speech_languages", {"en"}}};
-  recording.liveSessionId = "session";
-  recording.liveOperatorId = "other";
-  recording.durationSeconds = 12.5;
-  recording.errorCode = 532;
-  recording.summary = {{"text", "S"}, {"language", "en"}};
-  recording.shareToken = "token";
-  recording.shareEnabled = true;
-  recording.endedAt = "2026-01-02T00:00:00Z";
-  store->update(recording);
+  ASSERT_TRUE(store->change(recording.id, RecordingChange()
+                                              .status(MeetingStatus::live)
+                                              .settings({{"speech_languages", {"en"}}})
+                                              .liveSession("session", std::nullopt)
+                                              .liveOperatorId("other")
+                                              .durationSeconds(12.5)
+                                              .errorCode(532)
+                                              .summary({{"text", "S"}, {"language", "en"}})
+                                              .share("token", true, false)
+                                              .endedAt("2026-01-02T00:00:00Z")));
 
   const auto found = store->find(recording.id);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->status, "uploading");
+  EXPECT_EQ(found->status, MeetingStatus::live);
   EXPECT_EQ(found->settings["speech_languages"][0], "en");
   EXPECT_EQ(found->liveSessionId, "session");
   EXPECT_EQ(found->liveOperatorId, "other");
@@ -101,31 +100,49 @@ TEST_F(RecordingStoreTest, RecordingRoundTripsAndRemoves) {
   EXPECT_EQ(store->findByShareToken("token")->id, recording.id);
   EXPECT_EQ(store->activeFor("other")->id, recording.id);
   EXPECT_FALSE(store->activeFor("owner")) << "someone else operates it";
+  EXPECT_EQ(store->liveMeetings().size(), 1u);
 
   store->remove(recording.id);
   EXPECT_FALSE(store->find(recording.id));
   EXPECT_FALSE(store->findByShareToken("token"));
   EXPECT_TRUE(store->projectRecordings("project").empty());
+  EXPECT_FALSE(store->change(recording.id, RecordingChange().name("gone")))
+      << "a removed meeting takes no changes";
 }
 
-// A diagnostics write made from a copy read while the meeting was live leaves the end that was
-// written meanwhile as it is.
-TEST_F(RecordingStoreTest, DiagnosticsLeaveTheRestAlone) {
-  Recording readWhileLive = newRecording();
-  readWhileLive.status = "uploading";
-  store->update(readWhileLive);
-  Recording ended = readWhileLive;
-  ended.status = "done";
-  ended.endedAt = "2026-01-02T00:00:00Z";
-  store->update(ended);
-
-  readWhileLive.diagnostics["capture_trace"] = {{"steps", {"stop requested"}}};
-  store->updateDiagnostics(readWhileLive.id, readWhileLive.diagnostics);
-  const auto found = store->find(readWhileLive.id);
+// Writers that change different columns never undo each other: a rename or a diagnostics report
+// that was read before the owner went live leaves the live status, and a change bound to the
+// statuses it may leave is refused from any other.
+TEST_F(RecordingStoreTest, ChangesLeaveTheRestAlone) {
+  const Recording readBeforeJoin = newRecording();
+  ASSERT_TRUE(store->change(readBeforeJoin.id, RecordingChange().status(MeetingStatus::live)));
+  ASSERT_TRUE(store->change(readBeforeJoin.id, RecordingChange().name("Renamed")));
+  store->updateDiagnostics(readBeforeJoin.id, {{"capture_trace", {{"steps", {"started"}}}}});
+  auto found = store->find(readBeforeJoin.id);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->status, "done");
-  EXPECT_EQ(found->endedAt, "2026-01-02T00:00:00Z");
-  EXPECT_EQ(found->diagnostics["capture_trace"]["steps"][0], "stop requested");
+  EXPECT_EQ(found->status, MeetingStatus::live);
+  EXPECT_EQ(found->name, "Renamed");
+  EXPECT_EQ(found->diagnostics["capture_trace"]["steps"][0], "started");
+
+  const struct {
+    const char* what;
+    std::initializer_list<MeetingStatus> from;
+    bool written;
+  } cases[] = {
+      {"from a status it may leave", {MeetingStatus::pending, MeetingStatus::live}, true},
+      {"from no status it may leave", {MeetingStatus::done, MeetingStatus::failed}, false},
+      {"from any status", {}, true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(store->change(readBeforeJoin.id, RecordingChange().status(MeetingStatus::live)));
+    EXPECT_EQ(
+        store->change(readBeforeJoin.id, RecordingChange().status(MeetingStatus::done), c.from),
+        c.written)
+        << c.what;
+    EXPECT_EQ(store->find(readBeforeJoin.id)->status,
+              c.written ? MeetingStatus::done : MeetingStatus::live)
+        << c.what;
+  }
 }
 
 // Sequences count from 0; a segment saved again under its id keeps its sequence and mark.

@@ -34,4 +34,33 @@ bool canEditProject(const std::string& role) {
   return role == "owner" || role == "admin";
 }
 
+bool projectIsLive(Database& database, const std::string& projectId) {
+  return database.run([&](SQLite::Database& db) {
+    // UNION drops repeated rows, so even a cycle in the parent links ends the walk.
+    SQLite::Statement query(db,
+                            "WITH RECURSIVE above(id, parent, deleted_at) AS ("
+                            "SELECT id, parent_project_id, deleted_at FROM projects WHERE id = ?1 "
+                            "UNION SELECT p.id, p.parent_project_id, p.deleted_at FROM projects p "
+                            "JOIN above a ON p.id = a.parent) "
+                            "SELECT count(*) > 0 AND count(deleted_at) = 0 FROM above");
+    query.bind(1, projectId);
+    return query.executeStep() && query.getColumn(0).getInt() != 0;
+  });
+}
+
+void requireMayMoveProject(const std::string& role) {
+  if (role != "owner") throw ApiError(403, "Only the project owner can move the project.");
+}
+
+void deleteProjectTree(ProjectStore& projects, const Project& project, const std::string& role) {
+  if (role != "owner") throw ApiError(403, "Only the project owner can delete the project.");
+  const auto othersProjects = projects.remove(project.id);
+  if (othersProjects.empty()) return;
+  json listed = json::array();
+  for (const auto& kept : othersProjects) {
+    listed.push_back({{"id", kept.id}, {"name", kept.name}, {"owner_id", kept.ownerId}});
+  }
+  throw ApiError(409, {{"code", "subprojects_owned_by_others"}, {"projects", listed}});
+}
+
 }  // namespace tavrel::service

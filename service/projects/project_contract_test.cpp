@@ -1,5 +1,5 @@
 // The project calls against the real service on loopback: lists, the dashboard, roles, members,
-// moving under other projects and deletion.
+// moving under other projects and deletion, which never reaches another owner's project.
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -21,6 +21,26 @@ class ProjectContract : public testing::ServiceSuite {
     std::vector<std::string> found;
     for (const auto& project : projects) found.push_back(project["name"]);
     return found;
+  }
+
+  static std::string idOf(const json& project) { return project["id"].get<std::string>(); }
+
+  // A meeting `by` makes in the project; returns its id.
+  static std::string meeting(const User& by, const json& project) {
+    const auto created =
+        service->call("POST", "/api/v1/recordings",
+                      {{"project_id", idOf(project)}, {"name", "Tide talk"}}, by.token);
+    EXPECT_EQ(created.status, 201) << created.body.dump();
+    return created.body.value("id", "");
+  }
+
+  static testing::TestReply moveUnder(const User& by, const json& project, const json& parentId) {
+    return service->call("PATCH", "/api/v1/projects/" + idOf(project) + "/parent",
+                         {{"parent_project_id", parentId}}, by.token);
+  }
+
+  static testing::TestReply remove(const User& by, const json& project) {
+    return service->call("DELETE", "/api/v1/projects/" + idOf(project), nullptr, by.token);
   }
 };
 
@@ -100,8 +120,12 @@ TEST_F(ProjectContract, RolesDecideEveryCall) {
       {admin, "PATCH", base, {{"members", members}}, 200},
       {member, "PATCH", base, {{"members", members}}, 403},
       {stranger, "PATCH", base, {{"members", members}}, 404},
+      {admin, "GET", base + "/parent-options", nullptr, 403},
       {member, "GET", base + "/parent-options", nullptr, 403},
       {stranger, "GET", base + "/parent-options", nullptr, 404},
+      {admin, "PATCH", base + "/parent", {{"parent_project_id", nullptr}}, 403},
+      {member, "PATCH", base + "/parent", {{"parent_project_id", nullptr}}, 403},
+      {stranger, "PATCH", base + "/parent", {{"parent_project_id", nullptr}}, 404},
       {member, "GET", base + "/history", nullptr, 200},
       {stranger, "GET", base + "/history", nullptr, 404},
       {stranger, "GET", "/api/v1/users/search?q=a&project_id=" + project["id"].get<std::string>(),
@@ -325,6 +349,110 @@ TEST_F(ProjectContract, DeletionTakesSubprojectsAndTellsMembers) {
   EXPECT_EQ(notes.body["items"][0]["data"]["project_name"], "Doomed");
   EXPECT_TRUE(
       service->call("GET", "/api/v1/projects/dashboard", nullptr, member.token).body.empty());
+}
+
+// An admin of someone else's project cannot carry it into a tree of their own and delete that
+// tree: only a project's owner moves it, and the admin's own delete leaves it and its meetings be.
+TEST_F(ProjectContract, AnAdminCannotMoveAnotherOwnersProject) {
+  const User ana = user("Ana");
+  const User cai = user("Cai");
+  const json adminCai = {{{"user_id", cai.id}, {"role", "admin"}}};
+  const json harbour = create(ana, {{"name", "Harbour"}, {"members", adminCai}});
+  const json dock =
+      create(ana, {{"name", "Dock"}, {"parent_project_id", idOf(harbour)}, {"members", adminCai}});
+  const json caisOwn = create(cai, {{"name", "Cai's own"}});
+  const std::string harbourMeeting = meeting(ana, harbour);
+
+  const struct {
+    const json& project;
+    json parent;
+  } moves[] = {
+      {harbour, idOf(caisOwn)},
+      {dock, idOf(caisOwn)},
+      {dock, nullptr},
+  };
+  for (const auto& m : moves) {
+    const auto reply = moveUnder(cai, m.project, m.parent);
+    EXPECT_EQ(reply.status, 403) << m.project["name"] << " " << reply.body.dump();
+  }
+  EXPECT_EQ(remove(cai, caisOwn).status, 204);
+
+  const auto harbourNow = get(ana, "/api/v1/projects/" + idOf(harbour));
+  ASSERT_EQ(harbourNow.status, 200) << harbourNow.body.dump();
+  EXPECT_TRUE(harbourNow.body["parent_project_id"].is_null());
+  EXPECT_EQ(harbourNow.body["meeting_count"], 1);
+  EXPECT_EQ(get(ana, "/api/v1/projects/" + idOf(dock)).body["parent_project_id"], idOf(harbour));
+  EXPECT_EQ(get(ana, "/api/v1/recordings/" + harbourMeeting).status, 200);
+
+  // The owner's own moves still work; what the body names is checked.
+  const struct {
+    json parent;
+    int status;
+  } ownerMoves[] = {
+      {nullptr, 200},        {5, 422},
+      {json::object(), 422}, {json::array({idOf(harbour)}), 422},
+      {idOf(caisOwn), 404},  {std::string(100000, 'f'), 404},
+      {idOf(harbour), 200},
+  };
+  for (const auto& m : ownerMoves) {
+    const auto reply = moveUnder(ana, dock, m.parent);
+    EXPECT_EQ(reply.status, m.status) << m.parent.dump().substr(0, 80) << " " << reply.body.dump();
+  }
+  EXPECT_EQ(get(ana, "/api/v1/health").status, 200);
+}
+
+// Deleting a project takes only its owner's projects: a tree that holds another owner's project,
+// however deep, is refused whole with that project named, until its owner moves it out.
+TEST_F(ProjectContract, DeletingATreeNeverTakesAnotherOwnersProject) {
+  const User ana = user("Ani");
+  const User cai = user("Cyd");
+  const json adminCai = {{{"user_id", cai.id}, {"role", "admin"}}};
+  const json adminAna = {{{"user_id", ana.id}, {"role", "admin"}}};
+  // Ana's tree, with Cai's project made under her sub-project while he was its admin.
+  const json harbour = create(ana, {{"name", "Quay"}, {"members", adminCai}});
+  const json dock =
+      create(ana, {{"name", "Berth"}, {"parent_project_id", idOf(harbour)}, {"members", adminCai}});
+  const json crane = create(cai, {{"name", "Crane"}, {"parent_project_id", idOf(dock)}});
+  const std::string craneMeeting = meeting(cai, crane);
+  // Cai's tree, into which Ana, his admin, moved a project of hers.
+  const json yard = create(cai, {{"name", "Yard"}, {"members", adminAna}});
+  const json pier = create(ana, {{"name", "Jetty"}});
+  ASSERT_EQ(moveUnder(ana, pier, idOf(yard)).status, 200);
+
+  const struct {
+    const User& by;
+    const json& project;
+    const json& othersProject;
+    const User& othersOwner;
+  } refused[] = {
+      {ana, harbour, crane, cai},
+      {ana, dock, crane, cai},
+      {cai, yard, pier, ana},
+  };
+  for (const auto& r : refused) {
+    auto reply = remove(r.by, r.project);
+    ASSERT_EQ(reply.status, 409) << r.project["name"] << " " << reply.body.dump();
+    EXPECT_EQ(reply.body["detail"]["code"], "subprojects_owned_by_others");
+    EXPECT_EQ(reply.body["detail"]["projects"], json::array({{{"id", idOf(r.othersProject)},
+                                                              {"name", r.othersProject["name"]},
+                                                              {"owner_id", r.othersOwner.id}}}));
+  }
+  for (const auto& [owner, project] :
+       {std::pair{&ana, &harbour}, std::pair{&ana, &dock}, std::pair{&cai, &crane},
+        std::pair{&cai, &yard}, std::pair{&ana, &pier}}) {
+    EXPECT_EQ(get(*owner, "/api/v1/projects/" + idOf(*project)).status, 200) << (*project)["name"];
+  }
+  EXPECT_EQ(get(cai, "/api/v1/recordings/" + craneMeeting).status, 200);
+
+  // Moved out by their owners, the other projects stay when the trees go.
+  ASSERT_EQ(moveUnder(cai, crane, nullptr).status, 200);
+  ASSERT_EQ(moveUnder(ana, pier, nullptr).status, 200);
+  EXPECT_EQ(remove(ana, harbour).status, 204);
+  EXPECT_EQ(remove(cai, yard).status, 204);
+  EXPECT_EQ(get(ana, "/api/v1/projects/" + idOf(dock)).status, 404);
+  EXPECT_EQ(get(cai, "/api/v1/projects/" + idOf(crane)).status, 200);
+  EXPECT_EQ(get(ana, "/api/v1/projects/" + idOf(pier)).status, 200);
+  EXPECT_EQ(get(cai, "/api/v1/recordings/" + craneMeeting).status, 200);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* editForbidden = "Only the project owner or an admin can change the project.";
 constexpr const char* membersForbidden =
     "Only the project owner or an admin can change the project's members.";
-constexpr const char* deleteForbidden = "Only the project owner can delete the project.";
 
 // The fields of the settings sections; changing any of them needs owner or admin.
 constexpr const char* contentFields[] = {
@@ -108,6 +107,8 @@ void announceMemberChanges(const ServiceContext& context, const Project& project
     tell("project_member_removed", memberNames(context, changes.removed));
   if (!changes.updated.empty())
     tell("project_member_updated", memberUpdates(context, changes.updated));
+  // A member who left or changed role may have lost a meeting their socket still follows.
+  if (!changes.removed.empty() || !changes.updated.empty()) context.accessChanges.announce();
 }
 
 Reply createProject(const ServiceContext& context, const Call& call) {
@@ -167,19 +168,20 @@ Reply updateProject(const ServiceContext& context, const Call& call) {
 Reply deleteProject(const ServiceContext& context, const Call& call) {
   const Account& caller = call.user();
   const auto [project, role] = memberProject(context, call);
-  if (role != "owner") throw ApiError(403, deleteForbidden);
-  context.projects.remove(project.id);
+  deleteProjectTree(context.projects, project, role);
+  context.accessChanges.announce();
   const json payload = eventPayload(project, caller);
   context.projectHistory.record(project.id, caller.id, "project_deleted", payload);
   notifyMembers(context, project.members, caller.id, "project_deleted", payload);
   return Reply{204, nullptr};
 }
 
-// Possible parents: top-level projects the caller owns or administers, other than this one.
+// Possible parents for the project's owner: top-level projects they own or administer, other
+// than this one.
 Reply parentOptions(const ServiceContext& context, const Call& call) {
   const Account& caller = call.user();
   const auto [project, role] = memberProject(context, call);
-  if (!canEditProject(role)) throw ApiError(403, editForbidden);
+  requireMayMoveProject(role);
   ProjectFilter filter;
   filter.topLevelOnly = true;
   filter.order = ProjectOrder::nameAscending;
@@ -198,7 +200,7 @@ Reply parentOptions(const ServiceContext& context, const Call& call) {
 Reply moveProject(const ServiceContext& context, const Call& call) {
   const Account& caller = call.user();
   const auto [project, role] = memberProject(context, call);
-  if (!canEditProject(role)) throw ApiError(403, editForbidden);
+  requireMayMoveProject(role);
   const json body = call.body();
   if (!body.contains("parent_project_id")) {
     throw invalidField("parent_project_id", "parent_project_id is required (null: top level)");
@@ -217,6 +219,7 @@ Reply moveProject(const ServiceContext& context, const Call& call) {
     data["parent_project_name"] = context.projects.find(*parentId)->name;
   }
   context.projects.setParent(project.id, parentId);
+  context.accessChanges.announce();
   const auto moved = context.projects.find(project.id);
   json payload = eventPayload(*moved, caller, data);
   payload["title"] = "Project moved";

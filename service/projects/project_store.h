@@ -81,8 +81,10 @@ class ProjectStore {
   virtual std::vector<Project> list(const std::string& accountId, const ProjectFilter& filter) = 0;
   /// Writes the fields and the member list back and stamps `updatedAt`.
   virtual void update(Project& project) = 0;
-  /// Marks the project and everything below it deleted.
-  virtual void remove(const std::string& id) = 0;
+  /// Marks the project and everything below it deleted, in one step, unless a project below it
+  /// has another owner than it: then nothing changes and those projects are returned (a delete
+  /// never takes another user's project along).
+  virtual std::vector<Project> remove(const std::string& id) = 0;
   /// The ids of the live projects below `id`, at any depth.
   virtual std::vector<std::string> descendants(const std::string& id) = 0;
   /// Moves the project under `parentId` (none: to the top level) and stamps it updated.

@@ -202,14 +202,29 @@ class SqliteProjectStore final : public ProjectStore {
     });
   }
 
-  void remove(const std::string& id) override {
-    database.run([&](SQLite::Database& db) {
+  std::vector<Project> remove(const std::string& id) override {
+    return database.run([&](SQLite::Database& db) {
+      SQLite::Transaction transaction(db);
+      SQLite::Statement others(
+          db, std::string("SELECT ") + projectColumns + " FROM projects p WHERE p.id IN (" +
+                  descendantsQuery +
+                  ") AND p.owner_id <> (SELECT owner_id FROM projects WHERE id = ?1) "
+                  "ORDER BY p.name COLLATE NOCASE, p.rowid");
+      others.bind(1, id);
+      std::vector<Project> kept;
+      while (others.executeStep()) kept.push_back(readProject(others));
+      if (!kept.empty()) {
+        for (auto& project : kept) project.members = readMembers(db, project.id);
+        return kept;
+      }
       SQLite::Statement change(db, std::string("UPDATE projects SET deleted_at = ?2 WHERE id = ?1 "
                                                "OR id IN (") +
                                        descendantsQuery + ")");
       change.bind(1, id);
       change.bind(2, nowText());
       change.exec();
+      transaction.commit();
+      return kept;
     });
   }
 

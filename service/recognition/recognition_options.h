@@ -11,6 +11,9 @@ struct RecognitionOptions {
   std::filesystem::path modelFolder = "/usr/share/pocketsphinx/model/en-us";
   /// Least meeting-clock time between two partial texts, in seconds.
   double partialInterval = 0.3;
+  /// Most audio, in seconds, a stream holds waiting for its decoder; what comes beyond it while
+  /// decoding is behind is dropped. Above the minute a client may send at once.
+  double queueSeconds = 120;
 };
 
 }  // namespace tavrel::recognition

@@ -26,7 +26,9 @@ std::unique_ptr<Decoder> RecognitionPool::takeDecoder(const std::filesystem::pat
       return decoder;
     }
   }
-  return std::make_unique<Decoder>(modelFolder);
+  auto decoder = std::make_unique<Decoder>(modelFolder);
+  logLine("recognition: loaded a speech decoder, " + std::to_string(++loaded) + " so far");
+  return decoder;
 }
 
 void RecognitionPool::returnDecoder(const std::filesystem::path& modelFolder,

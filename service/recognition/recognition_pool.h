@@ -3,6 +3,7 @@
 // and the decoders finished streams leave behind, so that the next stream (a new meeting, or the
 // same one after a pause or a drop) starts without loading the model again.
 
+#include <atomic>
 #include <boost/asio/thread_pool.hpp>
 #include <cstddef>
 #include <filesystem>
@@ -38,6 +39,8 @@ class RecognitionPool {
   void returnDecoder(const std::filesystem::path& modelFolder, std::unique_ptr<Decoder> decoder);
   /// How many decoders wait for a stream.
   std::size_t idleDecoders();
+  /// How many decoders the pool has loaded over its life; reused ones count once.
+  std::size_t decodersLoaded() const { return loaded; }
 
  private:
   static unsigned defaultThreads();
@@ -45,6 +48,7 @@ class RecognitionPool {
   std::mutex idleMutex;
   std::vector<std::pair<std::filesystem::path, std::unique_ptr<Decoder>>> idle;
   std::size_t mostIdle;
+  std::atomic<std::size_t> loaded = 0;
   // Last, so it goes first: tasks it drops may still hand their decoders back.
   boost::asio::thread_pool workers;
 };

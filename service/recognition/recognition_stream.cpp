@@ -3,12 +3,15 @@
 #include <atomic>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "base/log.h"
+#include "service/recognition/audio_format.h"
 #include "service/recognition/recognition_pool.h"
 #include "service/recognition/transcriber.h"
 
@@ -19,6 +22,7 @@ namespace tavrel::recognition {
 struct RecognitionStream::State {
   State(RecognitionPool& pool, RecognitionListener listener, RecognitionOptions options)
       : strand(boost::asio::make_strand(pool.executor())),
+        mostQueued(std::llround(options.queueSeconds * sampleRate)),
         listener(std::move(listener)),
         transcriber(
             std::move(options),
@@ -48,6 +52,11 @@ struct RecognitionStream::State {
   }
 
   boost::asio::strand<boost::asio::thread_pool::executor_type> strand;
+  // Samples fed and not yet decoded, and their bound.
+  std::atomic<std::int64_t> queued = 0;
+  const std::int64_t mostQueued;
+  // Audio is being dropped; logged once for each run of drops.
+  std::atomic<bool> dropping = false;
   std::recursive_mutex listenerMutex;
   std::atomic<bool> closed = false;
   RecognitionListener listener;
@@ -75,17 +84,35 @@ RecognitionStream::~RecognitionStream() {
   boost::asio::post(strand, [state = std::move(state)] {});
 }
 
-void RecognitionStream::feed(std::span<const int16_t> samples, double startSeconds) {
+bool RecognitionStream::feed(std::span<const int16_t> samples, double startSeconds) {
+  const auto count = static_cast<std::int64_t>(samples.size());
+  if (state->queued.fetch_add(count) + count > state->mostQueued) {
+    state->queued -= count;
+    if (!state->dropping.exchange(true)) {
+      logLine("recognition: decoding is " + std::to_string(state->queued / sampleRate) +
+              " s behind; audio goes untranscribed until it catches up");
+    }
+    return false;
+  }
+  state->dropping = false;
   boost::asio::post(
       state->strand,
       [state = state, audio = std::vector<int16_t>(samples.begin(), samples.end()), startSeconds] {
         state->attempt([&] { state->transcriber.feed(audio, startSeconds); });
+        state->queued -= static_cast<std::int64_t>(audio.size());
       });
+  return true;
+}
+
+void RecognitionStream::endUtterance() {
+  boost::asio::post(state->strand, [state = state] {
+    state->attempt([&] { state->transcriber.endUtterance(); });
+  });
 }
 
 void RecognitionStream::finish() {
   boost::asio::post(state->strand, [state = state] {
-    state->attempt([&] { state->transcriber.finish(); });
+    state->attempt([&] { state->transcriber.endUtterance(); });
     state->tell([&] { state->listener.onEnd(); });
   });
 }

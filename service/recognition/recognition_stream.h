@@ -39,8 +39,13 @@ class RecognitionStream {
   RecognitionStream& operator=(const RecognitionStream&) = delete;
 
   /// Queues a copy of `samples` (16 kHz mono), whose first sample sits at `startSeconds` on the
-  /// meeting clock; a later start than where the previous audio ended marks a pause.
-  void feed(std::span<const int16_t> samples, double startSeconds);
+  /// meeting clock; a later start than where the previous audio ended marks a pause. Returns
+  /// false, dropping them with a logged warning, when the audio waiting for the decoder would
+  /// exceed `RecognitionOptions::queueSeconds`.
+  bool feed(std::span<const int16_t> samples, double startSeconds);
+  /// Ends the open utterance (its final comes now) and keeps the decoder for the audio that
+  /// follows, as when a meeting pauses.
+  void endUtterance();
   /// Ends the audio: the open utterance becomes a final, then the listener's onEnd runs.
   void finish();
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/asio/post.hpp>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -85,6 +86,7 @@ TEST(RecognitionStreamTest, FinishedStreamsLeaveTheirDecoderToTheNext) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(pool.idleDecoders(), 1u);
+    EXPECT_EQ(pool.decodersLoaded(), 1u);
     EXPECT_THAT(heard.errors, ::testing::IsEmpty());
     ASSERT_FALSE(heard.texts.empty());
     RecognizedText last = heard.texts.back();
@@ -101,6 +103,90 @@ TEST(RecognitionStreamTest, FinishedStreamsLeaveTheirDecoderToTheNext) {
     EXPECT_GE(final.start, fixture.speechStart - slack);
     EXPECT_LE(final.end, fixture.speechEnd + slack);
   }
+}
+
+// A meeting that pauses mid-sentence, then twice more, keeps its stream: each pause ends what was
+// being said at once (the clock runs on without a gap, as paused time does not count), the
+// finals follow each other on the meeting clock, and one decoder serves them all.
+TEST(RecognitionStreamTest, EndingAnUtteranceKeepsTheDecoder) {
+  const SpeechFixture fixture = loadSpeechFixture();
+  const std::span<const int16_t> all(fixture.samples);
+  const double cut = (fixture.speechStart + fixture.speechEnd) / 2;
+  const auto cutSample = static_cast<size_t>(cut * sampleRate) / frameSamples * frameSamples;
+  const double cutAt = static_cast<double>(cutSample) / sampleRate;
+  const double length = static_cast<double>(all.size()) / sampleRate;
+  constexpr double slack = 0.15;
+
+  RecognitionPool pool(1);
+  Heard heard;
+  RecognitionStream stream(pool, heard.listener());
+  feedFrames(stream, all.first(cutSample), 0);
+  stream.endUtterance();
+  feedFrames(stream, all.subspan(cutSample), cutAt);
+  stream.endUtterance();
+  feedFrames(stream, all, length);
+  stream.finish();
+  ASSERT_EQ(heard.ended.get_future().wait_for(patience), std::future_status::ready);
+
+  EXPECT_THAT(heard.errors, ::testing::IsEmpty());
+  std::vector<RecognizedText> said;
+  for (const auto& text : heard.texts) {
+    if (text.isFinal) said.push_back(text);
+  }
+  ASSERT_EQ(said.size(), 3U) << ::testing::PrintToString(heard.texts);
+  const struct {
+    double from;
+    double to;
+  } spoken[] = {{fixture.speechStart, cutAt},
+                {cutAt, fixture.speechEnd},
+                {length + fixture.speechStart, length + fixture.speechEnd}};
+  for (size_t i = 0; i < said.size(); ++i) {
+    SCOPED_TRACE(::testing::PrintToString(said[i]));
+    EXPECT_GE(said[i].start, spoken[i].from - slack);
+    EXPECT_LE(said[i].end, spoken[i].to + slack);
+    if (i > 0) {
+      EXPECT_GE(said[i].start, said[i - 1].end);
+    }
+  }
+  EXPECT_GE(wordOverlap(fixture.sentence, said[0].text + " " + said[1].text), 0.75)
+      << said[0].text << " | " << said[1].text;
+  EXPECT_GE(wordOverlap(fixture.sentence, said[2].text), 0.75) << said[2].text;
+  EXPECT_EQ(pool.decodersLoaded(), 1u);
+}
+
+// While decoding is behind, audio beyond the queue's bound is refused rather than held; once the
+// decoder has caught up the same audio is taken again.
+TEST(RecognitionStreamTest, AudioBeyondTheQueueIsDropped) {
+  constexpr int64_t bound = sampleRate;  // one second
+  struct Feed {
+    int64_t samples;
+    bool taken;
+  };
+  const Feed whileBehind[] = {
+      {bound * 6 / 10, true}, {bound * 4 / 10, true}, {1, false}, {bound, false}};
+  const Feed caughtUp[] = {{bound + 1, false}, {bound, true}};
+
+  RecognitionPool pool(1);
+  std::promise<void> release;
+  // Holds the pool's only thread, as other meetings' decoding would.
+  boost::asio::post(pool.executor(), [busy = release.get_future().share()] { busy.wait(); });
+  Heard heard;
+  RecognitionStream stream(pool, heard.listener(), {.queueSeconds = 1});
+  const std::vector<int16_t> silence(2 * bound, 0);
+  double at = 0;
+  const auto feedAll = [&](std::span<const Feed> feeds) {
+    for (const Feed& feed : feeds) {
+      EXPECT_EQ(stream.feed(std::span(silence).first(feed.samples), at), feed.taken)
+          << feed.samples << " samples at " << at;
+      if (feed.taken) at += static_cast<double>(feed.samples) / sampleRate;
+    }
+  };
+  feedAll(whileBehind);
+  release.set_value();
+  stream.finish();
+  ASSERT_EQ(heard.ended.get_future().wait_for(patience), std::future_status::ready);
+  feedAll(caughtUp);
+  EXPECT_THAT(heard.errors, ::testing::IsEmpty());
 }
 
 TEST(RecognitionStreamTest, TwoMeetingsAtOnceAreRecognisedOnTheirOwnClocks) {

@@ -52,10 +52,6 @@ void Transcriber::feed(std::span<const int16_t> samples, double startSeconds) {
   }
 }
 
-void Transcriber::finish() {
-  endUtterance();
-}
-
 void Transcriber::endUtterance() {
   if (!inUtterance) {
     return;

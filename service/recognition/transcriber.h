@@ -33,11 +33,11 @@ class Transcriber {
   /// Decodes samples whose first one sits at `startSeconds` on the meeting clock; throws
   /// std::runtime_error when the model cannot be loaded or decoding fails.
   void feed(std::span<const int16_t> samples, double startSeconds);
-  /// Ends the audio: the open utterance, if any, is reported as a final.
-  void finish();
+  /// Ends the open utterance, if any, and reports it as a final; later audio goes on with the
+  /// same decoder.
+  void endUtterance();
 
  private:
-  void endUtterance();
   void reportPartial();
   double seconds(int64_t sample) const;
 

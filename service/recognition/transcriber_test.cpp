@@ -48,7 +48,7 @@ TEST(TranscriberTest, APauseInTheMeetingEndsTheUtteranceAndMovesTheClock) {
   Transcriber transcriber({}, [&](RecognizedText text) { texts.push_back(std::move(text)); });
   feedFrames(transcriber, all.first(cutSample), 0);
   feedFrames(transcriber, all.subspan(cutSample), resumedAt);
-  transcriber.finish();
+  transcriber.endUtterance();
 
   const auto said = finals(texts);
   ASSERT_EQ(said.size(), 2U) << ::testing::PrintToString(texts);

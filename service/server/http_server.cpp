@@ -1,18 +1,23 @@
 #include "service/server/http_server.h"
 
+#include <atomic>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
-#include <deque>
 #include <stdexcept>
+#include <tuple>
 
+#include "base/log.h"
 #include "base/text.h"
+#include "service/server/connection_places.h"
+#include "service/server/websocket_session.h"
 
 namespace tavrel::service {
 
@@ -69,130 +74,110 @@ http::Response plainError(int status, std::string_view message) {
   return response;
 }
 
-// One accepted WebSocket. Everything it does runs on its connection's strand.
-class WebSocketSession final : public SocketSession,
-                               public std::enable_shared_from_this<WebSocketSession> {
- public:
-  WebSocketSession(websocket::stream<beast::tcp_stream> stream, std::string peer)
-      : ws(std::move(stream)), peerAddress(std::move(peer)) {}
+// Runs `work` on `handlers` and resumes on the caller's executor; false when it threw (logged).
+template <typename Work>
+asio::awaitable<bool> runOn(const asio::any_io_executor& handlers, Work work) {
+  const bool done = co_await asio::co_spawn(
+      handlers,
+      [&work]() -> asio::awaitable<bool> {
+        try {
+          work();
+          co_return true;
+        } catch (const std::exception& error) {
+          logLine(std::string("server: handler failed: ") + error.what());
+          co_return false;
+        }
+      },
+      asio::use_awaitable);
+  co_return done;
+}
 
-  void start(std::shared_ptr<SocketListener> next) override {
-    asio::post(ws.get_executor(), [self = shared_from_this(), next = std::move(next)] {
-      self->listener = next;
-      asio::co_spawn(self->ws.get_executor(), self->readAll(), asio::detached);
-    });
-  }
+// Waits for the first byte of the next request on a kept-alive connection; false when the peer
+// closed or stayed silent for `idle`.
+asio::awaitable<bool> nextRequestBegins(beast::tcp_stream& stream, beast::flat_buffer& buffer,
+                                        std::chrono::seconds idle) {
+  if (buffer.size() > 0) co_return true;
+  stream.expires_after(idle);
+  auto [error, read] = co_await stream.async_read_some(buffer.prepare(4096), asTuple);
+  buffer.commit(read);
+  co_return !error;
+}
 
-  void sendText(std::string text) override {
-    asio::post(ws.get_executor(), [self = shared_from_this(), text = std::move(text)]() mutable {
-      if (self->closeRequested) return;
-      self->outgoing.push_back(std::move(text));
-      self->startWriting();
-    });
-  }
-
-  void close(int code, std::string reason) override {
-    asio::post(ws.get_executor(), [self = shared_from_this(), code, reason = std::move(reason)] {
-      if (self->closeRequested) return;
-      self->closeRequested = true;
-      self->closeReason.code = static_cast<std::uint16_t>(code);
-      self->closeReason.reason = reason;
-      self->startWriting();
-    });
-  }
-
-  const std::string& peer() const override { return peerAddress; }
-
- private:
-  void startWriting() {
-    if (writing) return;
-    writing = true;
-    asio::co_spawn(ws.get_executor(), writeAll(shared_from_this()), asio::detached);
-  }
-
-  // Sends queued frames, then the close frame once one was asked for.
-  static asio::awaitable<void> writeAll(std::shared_ptr<WebSocketSession> self) {
-    while (!self->outgoing.empty()) {
-      self->ws.text(true);
-      auto [error, sent] =
-          co_await self->ws.async_write(asio::buffer(self->outgoing.front()), asTuple);
-      self->outgoing.pop_front();
-      if (error) {
-        self->outgoing.clear();
-        break;
-      }
-    }
-    if (self->closeRequested && !self->closeSent && self->ws.is_open()) {
-      self->closeSent = true;
-      co_await self->ws.async_close(self->closeReason, asTuple);
-    }
-    self->writing = false;
-  }
-
-  asio::awaitable<void> readAll() {
-    auto self = shared_from_this();
-    beast::flat_buffer buffer;
-    for (;;) {
-      auto [error, received] = co_await ws.async_read(buffer, asTuple);
-      if (error) break;
-      const std::string_view data(static_cast<const char*>(buffer.data().data()),
-                                  buffer.data().size());
-      if (ws.got_text()) {
-        listener->onText(data);
-      } else {
-        listener->onBinary(data);
-      }
-      buffer.consume(buffer.size());
-    }
-    closeRequested = true;
-    const int code = ws.reason().code == websocket::close_code::none
-                         ? (closeSent ? closeReason.code : 1006)
-                         : ws.reason().code;
-    listener->onClosed(code);
-    listener.reset();
-  }
-
-  websocket::stream<beast::tcp_stream> ws;
-  std::string peerAddress;
-  std::shared_ptr<SocketListener> listener;
-  std::deque<std::string> outgoing;
-  bool writing = false;
-  bool closeRequested = false;
-  bool closeSent = false;
-  websocket::close_reason closeReason;
-};
+// After a failed accept (descriptors ran out, say) the listener stays readable: wait before the
+// next try, longer while failures go on.
+constexpr auto firstBackOff = std::chrono::milliseconds(50);
+constexpr auto longestBackOff = std::chrono::seconds(1);
 
 }  // namespace
 
 struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
-  State(asio::io_context& context, RequestHandler request, SocketHandler socket,
-        ServerLimits bounds)
+  State(asio::io_context& context, asio::any_io_executor handlerExecutor, RequestHandler request,
+        SocketHandler socket, ServerLimits bounds)
       : io(context),
-        acceptor(context),
+        acceptor(asio::make_strand(context)),
+        roomFreed(acceptor.get_executor()),
+        backOff(acceptor.get_executor()),
+        handlers(std::move(handlerExecutor)),
         onRequest(std::move(request)),
         onSocket(std::move(socket)),
         limits(bounds) {}
 
   asio::awaitable<void> acceptAll() {
     auto self = shared_from_this();
-    for (;;) {
+    auto pause = std::chrono::steady_clock::duration(firstBackOff);
+    while (acceptor.is_open()) {
+      if (open >= limits.maxConnections) {
+        atCap = true;
+        roomFreed.expires_at(asio::steady_timer::time_point::max());
+        co_await roomFreed.async_wait(asTuple);
+        atCap = false;
+        continue;
+      }
       auto [error, socket] = co_await acceptor.async_accept(asio::make_strand(io), asTuple);
       if (error == asio::error::operation_aborted) co_return;
-      if (error) continue;
+      if (error) {
+        if (pause == firstBackOff)
+          logLine("server: accept failed, backing off: " + error.message());
+        ++failedAccepts;
+        ++backOffs;
+        backOff.expires_after(pause);
+        co_await backOff.async_wait(asTuple);
+        pause = std::min<std::chrono::steady_clock::duration>(pause * 2, longestBackOff);
+        continue;
+      }
+      pause = firstBackOff;
+      ++open;
       auto executor = socket.get_executor();
-      asio::co_spawn(executor, serveConnection(self, std::move(socket)), asio::detached);
+      asio::co_spawn(executor, serveConnection(self, std::move(socket), takePlace()),
+                     asio::detached);
     }
   }
 
-  static asio::awaitable<void> serveConnection(std::shared_ptr<State> self, tcp::socket socket) {
+  // The place of a connection just accepted; its release wakes a loop waiting at the cap.
+  ConnectionPlace takePlace() {
+    return ConnectionPlace([self = shared_from_this()] {
+      asio::post(self->acceptor.get_executor(), [self] {
+        --self->open;
+        self->roomFreed.cancel();
+      });
+    });
+  }
+
+  static asio::awaitable<void> serveConnection(std::shared_ptr<State> self, tcp::socket socket,
+                                               ConnectionPlace place) {
     const std::string peer = peerOf(socket);
     beast::tcp_stream stream(std::move(socket));
     beast::flat_buffer buffer;
-    for (;;) {
+    for (bool first = true;; first = false) {
+      if (!first && !co_await nextRequestBegins(stream, buffer, self->limits.idleTimeout)) break;
       bhttp::request_parser<bhttp::string_body> parser;
       parser.body_limit(self->limits.maxBodyBytes);
-      stream.expires_after(self->limits.idleTimeout);
-      auto [error, read] = co_await bhttp::async_read(stream, buffer, parser, asTuple);
+      stream.expires_after(self->limits.headerTimeout);
+      auto [error, read] = co_await bhttp::async_read_header(stream, buffer, parser, asTuple);
+      if (!error && !parser.is_done()) {
+        stream.expires_after(self->limits.idleTimeout);
+        std::tie(error, read) = co_await bhttp::async_read(stream, buffer, parser, asTuple);
+      }
       if (error == bhttp::error::body_limit) {
         co_await writeAnswer(stream, plainError(413, "request body too large"), 11, false);
         break;
@@ -200,13 +185,15 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
       if (error) break;
       BeastRequest request = parser.release();
       if (websocket::is_upgrade(request) && self->onSocket) {
-        co_await acceptSocket(self, std::move(stream), std::move(request), peer);
+        co_await acceptSocket(self, std::move(stream), std::move(request), peer, std::move(place));
         co_return;
       }
       const bool keepAlive = request.keep_alive();
       http::Response answer;
       if (auto converted = toRequest(request)) {
-        self->onRequest(answer, *converted, peer);
+        if (!co_await runOn(self->handlers, [&] { self->onRequest(answer, *converted, peer); })) {
+          answer = plainError(500, "internal error");
+        }
       } else {
         answer = plainError(400, "malformed request path");
       }
@@ -224,7 +211,8 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
   }
 
   static asio::awaitable<void> acceptSocket(std::shared_ptr<State> self, beast::tcp_stream stream,
-                                            BeastRequest request, std::string peer) {
+                                            BeastRequest request, std::string peer,
+                                            ConnectionPlace place) {
     const auto converted = toRequest(request);
     if (!converted) co_return;
     stream.expires_never();
@@ -233,19 +221,35 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
     ws.read_message_max(self->limits.maxMessageBytes);
     auto [error] = co_await ws.async_accept(request, asTuple);
     if (error) co_return;
-    self->onSocket(std::make_shared<WebSocketSession>(std::move(ws), std::move(peer)), *converted);
+    auto session =
+        std::make_shared<WebSocketSession>(std::move(ws), std::move(peer), std::move(place));
+    if (!co_await runOn(self->handlers, [&] { self->onSocket(session, *converted); })) {
+      session->close(1011, "internal error");
+    }
+    session->handlerReturned();
   }
 
   asio::io_context& io;
   tcp::acceptor acceptor;
+  // Cancelled when a connection closes, to wake an accept loop waiting at the cap.
+  asio::steady_timer roomFreed;
+  asio::steady_timer backOff;
+  asio::any_io_executor handlers;
   RequestHandler onRequest;
   SocketHandler onSocket;
   ServerLimits limits;
+  // Changed on the acceptor's strand only; atomic so tests may read them.
+  std::atomic<std::size_t> open{0};
+  std::atomic<std::size_t> failedAccepts{0};
+  std::atomic<std::size_t> backOffs{0};
+  std::atomic<bool> atCap{false};
 };
 
 HttpServer::HttpServer(asio::io_context& context, const tcp::endpoint& address,
-                       RequestHandler onRequest, SocketHandler onSocket, ServerLimits limits)
-    : state(std::make_shared<State>(context, std::move(onRequest), std::move(onSocket), limits)) {
+                       asio::any_io_executor handlers, RequestHandler onRequest,
+                       SocketHandler onSocket, ServerLimits limits)
+    : state(std::make_shared<State>(context, std::move(handlers), std::move(onRequest),
+                                    std::move(onSocket), limits)) {
   boost::system::error_code error;
   auto& acceptor = state->acceptor;
   if (!acceptor.open(address.protocol(), error)) {
@@ -257,18 +261,24 @@ HttpServer::HttpServer(asio::io_context& context, const tcp::endpoint& address,
     throw std::runtime_error("cannot listen on " + address.address().to_string() + ":" +
                              std::to_string(address.port()) + ": " + error.message());
   }
-  asio::co_spawn(context, state->acceptAll(), asio::detached);
+  asio::co_spawn(state->acceptor.get_executor(), state->acceptAll(), asio::detached);
 }
 
 HttpServer::~HttpServer() {
   asio::post(state->acceptor.get_executor(), [state = state] {
     boost::system::error_code ignored;
     state->acceptor.close(ignored);
+    state->roomFreed.cancel();
+    state->backOff.cancel();
   });
 }
 
 tcp::endpoint HttpServer::endpoint() const {
   return state->acceptor.local_endpoint();
+}
+
+AcceptStatsForTesting HttpServer::acceptStatsForTesting() const {
+  return {state->open, state->failedAccepts, state->backOffs, state->atCap};
 }
 
 tcp::endpoint parseEndpoint(const std::string& text) {

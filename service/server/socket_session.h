@@ -25,7 +25,8 @@ class SocketListener {
 class SocketSession {
  public:
   virtual ~SocketSession() = default;
-  /// Starts reading with `listener`; call once, from the accepting handler or later.
+  /// Starts reading with `listener`; call once, from the accepting handler or later. No frame
+  /// reaches the listener before the accepting handler has returned.
   virtual void start(std::shared_ptr<SocketListener> listener) = 0;
   /// Queues a text frame; frames go out in order. Ignored once the socket is closing.
   virtual void sendText(std::string text) = 0;

@@ -77,6 +77,9 @@ class RefreshTokenStore {
   virtual bool familyRevoked(const std::string& familyId) = 0;
   /// Revokes every token of an account.
   virtual void revokeAccount(const std::string& accountId) = 0;
+  /// Revokes every token of an account outside the family `keepFamilyId` (its other sign-ins).
+  virtual void revokeAccountExcept(const std::string& accountId,
+                                   const std::string& keepFamilyId) = 0;
 };
 
 /// SQLite forms of both tables.

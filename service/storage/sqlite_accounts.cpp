@@ -156,6 +156,15 @@ class SqliteRefreshTokenStore final : public RefreshTokenStore {
 
   void revokeAccount(const std::string& accountId) override { revoke("account_id", accountId); }
 
+  void revokeAccountExcept(const std::string& accountId, const std::string& keepFamilyId) override {
+    database.run([&](SQLite::Database& db) {
+      execute(db,
+              "UPDATE refresh_tokens SET revoked_at = ? WHERE account_id = ? AND family_id <> ? "
+              "AND revoked_at IS NULL",
+              nowText(), accountId, keepFamilyId);
+    });
+  }
+
  private:
   void revoke(const std::string& column, const std::string& value) {
     database.run([&](SQLite::Database& db) {

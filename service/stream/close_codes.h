@@ -5,6 +5,8 @@ namespace tavrel::service {
 
 /// The meeting ended, or the socket was replaced by its own tab's newer one.
 inline constexpr int closeNormal = 1000;
+/// The request's text (its query) is not UTF-8.
+inline constexpr int closeInvalidPayload = 1007;
 /// The socket was refused after an "error" frame that says why.
 inline constexpr int closeRefused = 1008;
 /// Something failed inside the service; the log says what.

@@ -86,7 +86,7 @@ std::optional<json> summaryUpdateFrame(const FrameScope& scope, const json& publ
 json doneFrame(const Recording& recording) {
   return {{"type", "done"},
           {"recording_id", recording.id},
-          {"status", recording.status},
+          {"status", statusText(recording.status)},
           {"error_code", recording.errorCode ? json(*recording.errorCode) : json(nullptr)},
           {"auto_finalized_reason",
            recording.autoFinalizedReason ? json(*recording.autoFinalizedReason) : json(nullptr)},

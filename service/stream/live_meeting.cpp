@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/log.h"
+#include "service/meetings/meeting_lifecycle.h"
 #include "service/recognition/audio_format.h"
 #include "service/storage/database.h"
 #include "service/stream/close_codes.h"
@@ -44,19 +45,6 @@ bool wantsEnglish(const std::vector<std::string>& languages) {
   return false;
 }
 
-bool isOpen(const Recording& recording) {
-  return recording.status == "pending" || recording.status == "uploading";
-}
-
-// A finished meeting its owner (or the one who ran it last) resumes: recording goes on after
-// what was stored. A meeting made from an audio file is never recorded live.
-bool reopens(const Recording& recording, const OwnerJoin& join) {
-  if (!join.resumed || recording.status != "done") return false;
-  const auto mode = recording.settings.find("audio_source_mode");
-  if (mode != recording.settings.end() && *mode == "file_upload") return false;
-  return join.account.id == recording.ownerId || recording.liveOperatorId == join.account.id;
-}
-
 }  // namespace
 
 LiveMeeting::LiveMeeting(LiveContext& context, std::string recordingId,
@@ -69,10 +57,14 @@ LiveMeeting::LiveMeeting(LiveContext& context, std::string recordingId,
 
 LiveMeeting::~LiveMeeting() = default;
 
+void refuseEndedMeeting(SocketSession& socket) {
+  socket.sendText(errorFrame(0, "This meeting has already ended.").dump());
+  socket.close(closeRefused, "meeting ended");
+}
+
 bool refuseSecondLiveMeeting(const ServiceContext& service, SocketSession& socket,
                              const std::string& accountId, const std::string& exceptId) {
-  const auto active = service.recordings.activeFor(accountId);
-  if (!active || active->id == exceptId) return false;
+  if (!otherLiveMeeting(service, accountId, exceptId)) return false;
   socket.sendText(errorFrame(601, meetingInProgress).dump());
   socket.close(closeRefused, "another meeting in progress");
   return true;
@@ -87,13 +79,12 @@ JoinResult LiveMeeting::joinOwner(const OwnerJoin& join, std::string& newSession
     return JoinResult::refused;
   }
   // Only a meeting nobody holds reopens; one ended under a live socket (a forced end) stays ended.
-  const bool reopening = !live && reopens(*recording, join);
-  if (!isOpen(*recording) && !reopening) {
-    join.socket->sendText(errorFrame(0, "This meeting has already ended.").dump());
-    join.socket->close(closeRefused, "meeting ended");
+  const bool reopening = !live && join.resumed && mayReopen(*recording, join.account.id);
+  if (!isOpen(recording->status) && !reopening) {
+    refuseEndedMeeting(*join.socket);
     return JoinResult::refused;
   }
-  if (!reopening && recording->liveOperatorId.value_or(recording->ownerId) != join.account.id) {
+  if (!reopening && meetingOperator(*recording) != join.account.id) {
     join.socket->close(closeForbidden, "another user records this meeting");
     return JoinResult::refused;
   }
@@ -125,17 +116,8 @@ JoinResult LiveMeeting::joinOwner(const OwnerJoin& join, std::string& newSession
   if (!paused) armInactivity();
   recognizing = wantsEnglish(join.speechLanguages);
   openAudioFile(*recording);
-
-  recording->status = "uploading";
-  recording->endedAt.reset();
-  recording->autoFinalizedReason.reset();
-  recording->errorCode.reset();
-  if (!recording->startedAt) recording->startedAt = nowText();
-  recording->liveSessionId = liveSessionId;
-  recording->liveClientId = clientId;
-  recording->liveOperatorId = join.account.id;
-  recording->durationSeconds = duration();
-  context.service.recordings.update(*recording);
+  goLive(context.service, recordingId,
+         {liveSessionId, clientId, join.account.id, recording->audioFile, duration()});
 
   json segments = json::array();
   const auto count = context.service.recordings.segmentCount(recordingId);
@@ -168,6 +150,18 @@ JoinResult LiveMeeting::joinOwner(const OwnerJoin& join, std::string& newSession
 void LiveMeeting::ownerAudio(const std::string& sessionId, std::span<const int16_t> audio) {
   std::lock_guard lock(mutex);
   if (finished || !owner || sessionId != liveSessionId || paused || stopping) return;
+  // The meeting clock and the file take only what the allowance grants.
+  const AudioGrant grant =
+      audioAllowance.take(static_cast<std::int64_t>(audio.size()), AudioAllowance::Clock::now());
+  if (grant.dropsBegin) {
+    logLine("live: meeting " + recordingId +
+            " gets audio faster than real time; the excess is dropped");
+    owner->sendText(warningFrame("Audio ahead of real time was dropped: a meeting takes at most "
+                                 "about a minute of held-back audio at once.")
+                        .dump());
+  }
+  audio = audio.first(static_cast<std::size_t>(grant.samples));
+  if (audio.empty()) return;
   const double start = duration();
   if (audioFile) {
     try {
@@ -182,8 +176,13 @@ void LiveMeeting::ownerAudio(const std::string& sessionId, std::span<const int16
   }
   samples += static_cast<std::int64_t>(audio.size());
   if (!recognizing) return;
-  if (currentRecognizer == 0) startRecognizer();
-  recognizers.at(currentRecognizer).stream->feed(audio, start);
+  if (!recognizer) startRecognizer();
+  const bool queued = recognizer->feed(audio, start);
+  if (!queued && !recognitionBehind) {
+    owner->sendText(
+        warningFrame("Speech recognition is behind: some audio will have no transcript.").dump());
+  }
+  recognitionBehind = !queued;
 }
 
 void LiveMeeting::ownerCommand(const std::string& sessionId, const std::string& type) {
@@ -225,7 +224,31 @@ void LiveMeeting::ownerClosed(const std::string& sessionId) {
   saveDuration();
   sendViewers(ownerConnectionFrame());
   logLine("live: meeting " + recordingId + " lost its owner");
-  if (stopping) return;
+  if (!stopping) armGrace();
+}
+
+void LiveMeeting::awaitOwnerAfterRestart(const Recording& recording) {
+  std::lock_guard lock(mutex);
+  if (finished || live) return;
+  live = true;
+  clientId = recording.liveClientId.value_or("");
+  // The audio file holds what was recorded up to its last flush; the stored length may be older.
+  Recording stored = recording;
+  openAudioFile(stored);
+  logLine("live: meeting " + recordingId +
+          " was live when the service stopped; waiting for its owner");
+  armGrace();
+}
+
+std::string LiveMeeting::endOnRequest() {
+  std::lock_guard lock(mutex);
+  if (finished) return {};
+  const std::string recordingTab = live ? clientId : std::string();
+  stop(std::nullopt);
+  return recordingTab;
+}
+
+void LiveMeeting::armGrace() {
   const auto generation = ++graceGeneration;
   graceTimer.expires_after(context.settings.reconnectGrace);
   graceTimer.async_wait([weak = weak_from_this(), generation](const boost::system::error_code&) {
@@ -249,21 +272,20 @@ JoinResult LiveMeeting::joinViewer(std::uint64_t viewerId, std::shared_ptr<Socke
   json notes = json::array();
   for (const auto& note : context.service.recordings.notes(recordingId))
     notes.push_back(noteJson(note));
-  socket->sendText(json{
-      {"type", "ready"},
-      {"recording_id", recordingId},
-      {"live_session_id", liveSessionId.empty() ? json(nullptr) : json(liveSessionId)},
-      {"meeting", nullptr},
-      {"segments", std::move(segments)},
-      {"participants", json::array()},
-      {"notes", std::move(notes)},
-      {"recording_state", recordingStateName(paused)},
-      {"duration", live ? duration() : recording->durationSeconds},
-      {"live_owner_connected", owner != nullptr},
-      {"scheduled",
-       recording->status ==
-           "pending"}}.dump());
-  if (!isOpen(*recording)) {
+  socket->sendText(
+      json{{"type", "ready"},
+           {"recording_id", recordingId},
+           {"live_session_id", liveSessionId.empty() ? json(nullptr) : json(liveSessionId)},
+           {"meeting", nullptr},
+           {"segments", std::move(segments)},
+           {"participants", json::array()},
+           {"notes", std::move(notes)},
+           {"recording_state", recordingStateName(paused)},
+           {"duration", live ? duration() : recording->durationSeconds},
+           {"live_owner_connected", owner != nullptr},
+           {"scheduled", recording->status == MeetingStatus::pending}}
+          .dump());
+  if (!isOpen(recording->status)) {
     socket->sendText(doneFrame(*recording).dump());
     socket->close(closeNormal, "meeting ended");
     if (!live && viewers.empty()) retire();
@@ -291,16 +313,14 @@ void LiveMeeting::addNote(const Account& author, const std::string& content,
   broadcast({{"type", "note_created"}, {"recording_id", recordingId}, {"note", noteJson(note)}});
 }
 
-void LiveMeeting::recognized(std::uint64_t serial, const recognition::RecognizedText& text) {
+void LiveMeeting::recognized(const recognition::RecognizedText& text) {
   std::lock_guard lock(mutex);
-  const auto found = recognizers.find(serial);
-  if (finished || found == recognizers.end()) return;
-  Recognizer& recognizer = found->second;
-  if (recognizer.openSegmentId.empty()) recognizer.openSegmentId = newId();
-  const std::string segmentId = recognizer.openSegmentId;
+  if (finished || !recognizer) return;
+  if (openSegmentId.empty()) openSegmentId = newId();
+  const std::string segmentId = openSegmentId;
   const std::string createdAt = nowText();
   if (text.isFinal) {
-    recognizer.openSegmentId.clear();
+    openSegmentId.clear();
     if (owner && !paused && !stopping) armInactivity();
     TranscriptSegment segment;
     segment.segmentId = segmentId;
@@ -327,13 +347,11 @@ void LiveMeeting::recognitionFailed(const std::string& message) {
   owner->sendText(warningFrame("Speech recognition is unavailable: " + message).dump());
 }
 
-void LiveMeeting::recognitionEnded(std::uint64_t serial) {
-  Retired retired;
+void LiveMeeting::recognitionEnded() {
+  // Declared before the lock, so the stream is destroyed after it is released.
+  std::unique_ptr<recognition::RecognitionStream> ended;
   std::lock_guard lock(mutex);
-  const auto found = recognizers.find(serial);
-  if (found == recognizers.end()) return;
-  retired.push_back(std::move(found->second.stream));
-  recognizers.erase(found);
+  ended = std::move(recognizer);
   finishIfDone();
 }
 
@@ -427,36 +445,40 @@ void LiveMeeting::flushAudio() {
 }
 
 void LiveMeeting::startRecognizer() {
-  const std::uint64_t serial = nextSerial++;
   std::weak_ptr<LiveMeeting> weak = weak_from_this();
   recognition::RecognitionListener listener{
-      [weak, serial](const recognition::RecognizedText& text) {
-        if (auto self = weak.lock()) self->recognized(serial, text);
-      },
-      [weak](const std::string& message) {
-        if (auto self = weak.lock()) self->recognitionFailed(message);
-      },
-      [weak, serial] {
-        if (auto self = weak.lock()) self->recognitionEnded(serial);
-      }};
-  recognizers[serial].stream = std::make_unique<recognition::RecognitionStream>(
+      .onText =
+          [weak](const recognition::RecognizedText& text) {
+            if (auto self = weak.lock()) self->recognized(text);
+          },
+      .onError =
+          [weak](const std::string& message) {
+            if (auto self = weak.lock()) self->recognitionFailed(message);
+          },
+      .onEnd =
+          [weak] {
+            if (auto self = weak.lock()) self->recognitionEnded();
+          },
+  };
+  recognizer = std::make_unique<recognition::RecognitionStream>(
       context.recognitionPool, std::move(listener), context.settings.recognition);
-  currentRecognizer = serial;
+  logLine("live: meeting " + recordingId + " started its speech recognition");
 }
 
 void LiveMeeting::endAudio() {
-  if (currentRecognizer != 0) {
-    recognizers.at(currentRecognizer).stream->finish();
-    currentRecognizer = 0;
+  // A pause or a lost owner ends what was being said and keeps the decoder for what follows;
+  // only a stop finishes the stream.
+  if (recognizer && !stopping) {
+    recognizer->endUtterance();
+  } else if (recognizer && !recognizerFinishing) {
+    recognizerFinishing = true;
+    recognizer->finish();
   }
   flushAudio();
 }
 
 void LiveMeeting::saveDuration() {
-  auto recording = context.service.recordings.find(recordingId);
-  if (!recording) return;
-  recording->durationSeconds = duration();
-  context.service.recordings.update(*recording);
+  context.service.recordings.change(recordingId, RecordingChange().durationSeconds(duration()));
 }
 
 void LiveMeeting::stop(std::optional<std::string> reason) {
@@ -472,15 +494,14 @@ void LiveMeeting::stop(std::optional<std::string> reason) {
 }
 
 void LiveMeeting::finishIfDone() {
-  if (!stopping || finished || !recognizers.empty()) return;
-  const auto stored = context.service.recordings.find(recordingId);
-  Recording recording = stored.value_or(Recording{});
+  if (!stopping || finished || recognizer) return;
+  // A meeting ended over REST meanwhile keeps that end; its recorded length is still this one.
+  if (live && !finishMeeting(context.service, recordingId, {autoFinalizedReason, duration()})) {
+    saveDuration();
+  }
+  Recording recording = context.service.recordings.find(recordingId).value_or(Recording{});
   recording.id = recordingId;
-  recording.status = "done";
-  recording.durationSeconds = duration();
-  recording.endedAt = nowText();
-  recording.autoFinalizedReason = autoFinalizedReason;
-  if (stored) context.service.recordings.update(recording);
+  if (!hasEnded(recording.status)) recording.status = MeetingStatus::done;
   if (audioFile) {
     try {
       audioFile->close();

@@ -18,6 +18,7 @@
 #include "service/recognition/wav_writer.h"
 #include "service/server/socket_session.h"
 #include "service/storage/accounts.h"
+#include "service/stream/audio_allowance.h"
 #include "service/stream/live_context.h"
 #include "service/stream/live_frames.h"
 
@@ -54,6 +55,9 @@ enum class JoinResult {
 bool refuseSecondLiveMeeting(const ServiceContext& service, SocketSession& socket,
                              const std::string& accountId, const std::string& exceptId);
 
+/// Tells `socket` that its meeting has ended and closes it.
+void refuseEndedMeeting(SocketSession& socket);
+
 /// A live meeting. Sockets hold it weakly; the registry holds it until it finishes.
 class LiveMeeting : public std::enable_shared_from_this<LiveMeeting> {
  public:
@@ -79,23 +83,25 @@ class LiveMeeting : public std::enable_shared_from_this<LiveMeeting> {
   /// A viewer socket closed.
   void viewerClosed(std::uint64_t viewerId);
 
+  /// The meeting was live when the service last stopped: its owner gets the reconnect grace to
+  /// come back, after which it ends as for an owner who never returned.
+  void awaitOwnerAfterRestart(const Recording& recording);
+  /// The meeting was ended over REST: the owner and viewers get `done` and are closed. Returns the
+  /// tab that was recording it, if any.
+  std::string endOnRequest();
+  /// The meeting's id.
+  const std::string& id() const { return recordingId; }
+
   /// Stores a note and tells the owner and every viewer.
   void addNote(const Account& author, const std::string& content,
                std::optional<double> elapsedSeconds);
 
  private:
-  struct Recognizer {
-    std::unique_ptr<recognition::RecognitionStream> stream;
-    /// The id the open utterance's partials carry, and its final will.
-    std::string openSegmentId;
-  };
-  /// Streams taken out under the lock, destroyed after it is released (a stream's destructor
-  /// waits for its listener, which may be waiting for the lock).
-  using Retired = std::vector<std::unique_ptr<recognition::RecognitionStream>>;
-
-  void recognized(std::uint64_t serial, const recognition::RecognizedText& text);
+  void recognized(const recognition::RecognizedText& text);
   void recognitionFailed(const std::string& message);
-  void recognitionEnded(std::uint64_t serial);
+  void recognitionEnded();
+  /// Starts the wait for a lost owner to come back.
+  void armGrace();
   void graceExpired(std::uint64_t generation);
   /// Starts the wait for new transcript again; `disarmInactivity` stops it.
   void armInactivity();
@@ -139,11 +145,19 @@ class LiveMeeting : public std::enable_shared_from_this<LiveMeeting> {
   /// The meeting clock: samples received over the meeting's life (its WAV file's length).
   std::int64_t samples = 0;
   std::int64_t flushedSamples = 0;
-  std::map<std::uint64_t, Recognizer> recognizers;
-  /// The recognizer audio goes to; 0 until audio arrives after a start, pause or drop.
-  std::uint64_t currentRecognizer = 0;
-  std::uint64_t nextSerial = 1;
+  /// Owner audio beyond real time and a held-back minute is dropped; it outlives reconnects.
+  AudioAllowance audioAllowance{AudioAllowance::Clock::now()};
+  /// The meeting's one recognition stream (and decoder), opened with its first audio and kept
+  /// across pauses and reconnects; finished only when the meeting stops, then reset when it has
+  /// delivered its last final. Destroyed only outside the lock: its destructor waits for its
+  /// listener, which may be waiting for the lock.
+  std::unique_ptr<recognition::RecognitionStream> recognizer;
+  bool recognizerFinishing = false;
+  /// The id the open utterance's partials carry, and its final will.
+  std::string openSegmentId;
   bool recognitionWarned = false;
+  /// Decoding is behind and audio goes untranscribed; the owner was told.
+  bool recognitionBehind = false;
 
   boost::asio::steady_timer graceTimer;
   std::uint64_t graceGeneration = 0;

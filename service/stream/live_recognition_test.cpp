@@ -1,11 +1,17 @@
 // Speech streamed over the owner socket comes back as transcript segments on the meeting clock,
-// each stored once, also when the owner's connection drops in the middle of a sentence.
+// each stored once, also when the owner's connection drops in the middle of a sentence or the
+// meeting pauses; audio sent faster than real time is cut to what a client may hold back.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <span>
 #include <vector>
+
+#include "service/recognition/testing/wav_reader.h"
 
 #include "service/recognition/testing/speech_fixture.h"
 #include "service/recognition/testing/word_overlap.h"
@@ -56,6 +62,15 @@ std::string joinedText(const json& segments) {
   std::string text;
   for (const auto& segment : segments) text += segment["text"].get<std::string>() + " ";
   return text;
+}
+
+// How many times the service's log says `recordingId` started a speech recognition stream.
+int recognitionStarts(const std::string& recordingId) {
+  const std::string line = "live: meeting " + recordingId + " started its speech recognition";
+  const std::string& log = LiveFixture::service->output();
+  int count = 0;
+  for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+  return count;
 }
 
 // The stored finals of an ended meeting, from a viewer's ready frame.
@@ -175,6 +190,94 @@ TEST_F(LiveRecognitionTest, ResumedMeetingAddsAfterTheStoredFinals) {
   EXPECT_EQ(idsOf(stored), seen);
   EXPECT_EQ(std::set(seen.begin(), seen.end()).size(), seen.size());
   for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i]["sequence"], i);
+}
+
+// A meeting paused mid-sentence three times: each pause delivers what was said before it while
+// paused, the finals follow each other on the meeting clock (paused time does not count), and one
+// recognition stream, so one decoder, serves the whole meeting.
+TEST_F(LiveRecognitionTest, PausesKeepOneRecognizerAndTheMeetingClock) {
+  const SpeechFixture fixture = loadSpeechFixture();
+  const std::size_t middle =
+      static_cast<std::size_t>((fixture.speechStart + fixture.speechEnd) / 2 * sampleRate) /
+      frameSamples * frameSamples;
+  const double length = static_cast<double>(fixture.samples.size()) / sampleRate;
+  constexpr int cycles = 3;
+  json ready;
+  auto socket = startMeeting("pausing-tab", ready, englishOnly);
+  const std::string recordingId = ready["recording_id"];
+
+  std::vector<json> finals;
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    SCOPED_TRACE(cycle);
+    stream(*socket, fixture.samples, 0, middle);
+    socket->sendJson({{"type", "pause"}});
+    const auto beforePause = socket->waitFor("segment", std::chrono::seconds(60));
+    ASSERT_TRUE(beforePause) << "no final for what was said before the pause";
+    finals.push_back(*beforePause);
+    socket->sendJson({{"type", "resume"}});
+    stream(*socket, fixture.samples, middle, fixture.samples.size());
+  }
+  socket->sendJson({{"type", "stop"}});
+  const auto done = socket->waitFor("done", std::chrono::seconds(60));
+  ASSERT_TRUE(done);
+  EXPECT_DOUBLE_EQ((*done)["duration"].get<double>(), cycles * length);
+  const json stored = storedSegments(recordingId);
+  ASSERT_GE(stored.size(), 2u * cycles) << stored.dump();
+
+  // Each stored final lies in the cycle it was spoken in, after the one before it.
+  double lastEnd = 0;
+  for (const auto& segment : stored) {
+    const double start = segment["start"].get<double>();
+    const double end = segment["end"].get<double>();
+    const double cycleAt = std::floor(start / length) * length;
+    EXPECT_GE(start, lastEnd) << segment.dump();
+    EXPECT_GE(start, cycleAt + fixture.speechStart - placementSlack) << segment.dump();
+    EXPECT_LE(end, cycleAt + fixture.speechEnd + placementSlack) << segment.dump();
+    lastEnd = end;
+  }
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    // The final that came while paused ends where the pause cut the sentence.
+    EXPECT_LE(finals[cycle]["end"].get<double>(),
+              cycle * length + middle / sampleRate + placementSlack)
+        << finals[cycle].dump();
+  }
+  EXPECT_GE(wordOverlap(fixture.sentence, joinedText(stored)), 0.6) << joinedText(stored);
+  EXPECT_EQ(recognitionStarts(recordingId), 1);
+}
+
+// Ten held-back minutes sent at once: the meeting takes a minute and the allowance's slack (and
+// what the wall clock added meanwhile), the owner is warned once, the clock and the audio file
+// count only what was taken, and the stop is not held up by the rest.
+TEST_F(LiveRecognitionTest, AudioAheadOfRealTimeIsDroppedWithOneWarning) {
+  const auto began = std::chrono::steady_clock::now();
+  json ready;
+  auto socket = startMeeting("burst-tab", ready, englishOnly);
+  const std::string recordingId = ready["recording_id"];
+  const std::vector<int16_t> minute(60 * 16000, 0);
+  for (int i = 0; i < 10; ++i) socket->sendAudio(minute);
+  socket->sendJson({{"type", "stop"}});
+
+  std::vector<json> warnings;
+  std::optional<json> done;
+  while (const auto frame = socket->next(std::chrono::seconds(120))) {
+    if ((*frame)["type"] == "warning") warnings.push_back(*frame);
+    if ((*frame)["type"] == "done") {
+      done = frame;
+      break;
+    }
+  }
+  ASSERT_TRUE(done) << "no done frame";
+  // Every frame had arrived by the time done came: the allowance grew no longer than this.
+  const std::chrono::duration<double> wallClock = std::chrono::steady_clock::now() - began;
+  ASSERT_EQ(warnings.size(), 1u) << json(warnings).dump();
+  EXPECT_NE(warnings[0]["message"].get<std::string>().find("real time"), std::string::npos);
+  const double duration = (*done)["duration"].get<double>();
+  EXPECT_GE(duration, 65.0);
+  EXPECT_LE(duration, 65.0 + wallClock.count());
+  const auto audio =
+      recognition::testing::readWav(service->dataFolder() / "recordings" / (recordingId + ".wav"));
+  EXPECT_DOUBLE_EQ(static_cast<double>(audio.size()) / sampleRate, duration);
+  EXPECT_EQ(recognitionStarts(recordingId), 1);
 }
 
 }  // namespace

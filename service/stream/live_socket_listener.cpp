@@ -1,7 +1,9 @@
 #include "service/stream/live_socket_listener.h"
 
 #include "base/log.h"
+#include "service/api/json_input.h"
 #include "service/api/sessions.h"
+#include "service/meetings/meeting_access.h"
 #include "service/stream/close_codes.h"
 
 namespace tavrel::service {
@@ -32,9 +34,35 @@ std::optional<Account> authenticateSocket(const ServiceContext& service, SocketS
   return account;
 }
 
-void LiveSocketListener::join(const std::shared_ptr<LiveMeeting>& joined, const Account& user) {
+void LiveSocketListener::join(const std::shared_ptr<LiveMeeting>& joined, const Account& user,
+                              const std::string& signedInWith) {
+  std::lock_guard lock(mutex);
   meeting = joined;
   account = user;
+  token = signedInWith;
+}
+
+void LiveSocketListener::recheckAccess() {
+  const auto live = meeting.lock();
+  if (!live) return;
+  std::string current;
+  {
+    std::lock_guard lock(mutex);
+    current = token;
+  }
+  allowedUser(*live, current);
+}
+
+std::optional<Account> LiveSocketListener::allowedUser(const LiveMeeting& live,
+                                                       const std::string& current) {
+  const auto user = authenticateSocket(service, *socket, current);
+  if (!user) return std::nullopt;
+  const auto recording = service.recordings.find(live.id());
+  if (!recording || !meetingAccess(service, *recording, *user)) {
+    socket->close(closeForbidden, "meeting not found or access denied");
+    return std::nullopt;
+  }
+  return user;
 }
 
 void LiveSocketListener::onText(std::string_view text) {
@@ -50,20 +78,29 @@ void LiveSocketListener::onClosed(int) {
 }
 
 void LiveSocketListener::handleText(LiveMeeting& live, std::string_view text) {
-  const json frame = json::parse(text, nullptr, false);
+  const JsonInput input = parseJsonInput(text);
+  if (input.fault == JsonInputFault::tooDeep) {
+    // Not the frame itself: it may be megabytes, and it holds whatever the peer chose.
+    logLine("live: a frame was ignored: its " + input.faultText());
+    return;
+  }
+  const json& frame = input.value;
   if (!frame.is_object() || !frame.contains("type") || !frame["type"].is_string()) return;
   const std::string type = frame["type"];
   if (type == "ping") {
     socket->sendText(json{{"type", "pong"}}.dump());
   } else if (type == "auth_refresh") {
-    const auto token = frame.value("token", json()).is_string() ? frame["token"].get<std::string>()
-                                                                : std::string();
-    const auto renewed = authenticateSocket(service, *socket, token);
+    const auto offered = frame.value("token", json()).is_string()
+                             ? frame["token"].get<std::string>()
+                             : std::string();
+    const auto renewed = allowedUser(live, offered);
     if (!renewed) return;
+    std::lock_guard lock(mutex);
     if (renewed->id != account->id) {
       socket->close(closeInvalidToken, "token of another user");
       return;
     }
+    token = offered;
     socket->sendText(json{{"type", "auth_refreshed"}}.dump());
   } else if (type == "note_create") {
     createNote(live, frame);
@@ -79,8 +116,15 @@ void LiveSocketListener::createNote(LiveMeeting& live, const json& frame) {
     socket->sendText(roomCommandError("A note needs between 1 and 20000 characters.").dump());
     return;
   }
+  std::string current;
+  {
+    std::lock_guard lock(mutex);
+    current = token;
+  }
+  const auto author = allowedUser(live, current);
+  if (!author) return;
   const json elapsed = frame.value("elapsed_seconds", json());
-  live.addNote(*account, text,
+  live.addNote(*author, text,
                elapsed.is_number() ? std::optional<double>(elapsed.get<double>()) : std::nullopt);
 }
 

@@ -3,6 +3,7 @@
 // token renewal, notes, and failures that end the socket rather than the service.
 
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -27,8 +28,14 @@ class LiveSocketListener : public SocketListener {
   LiveSocketListener(const ServiceContext& service, std::shared_ptr<SocketSession> socket)
       : service(service), socket(std::move(socket)) {}
 
-  /// Binds the socket to its meeting and user; call on the accepting thread, before any event.
-  void join(const std::shared_ptr<LiveMeeting>& meeting, const Account& user);
+  /// Binds the socket to its meeting, its user and the token it signed in with; call on the
+  /// accepting thread, before any event.
+  void join(const std::shared_ptr<LiveMeeting>& meeting, const Account& user,
+            const std::string& token);
+
+  /// Checks again that the socket's token is valid and its user may still follow the meeting;
+  /// closes the socket (4001 or 4003) when not. Any thread.
+  void recheckAccess();
 
   void onText(std::string_view text) final;
   void onBinary(std::string_view bytes) final;
@@ -49,13 +56,19 @@ class LiveSocketListener : public SocketListener {
  private:
   void handleText(LiveMeeting& meeting, std::string_view text);
   void createNote(LiveMeeting& meeting, const nlohmann::json& frame);
+  /// The socket's user when `token` still signs them in and they may follow `meeting`; else
+  /// closes the socket and gives none.
+  std::optional<Account> allowedUser(const LiveMeeting& meeting, const std::string& token);
   /// Runs `work` with the meeting when the socket joined one that still exists; a failure is
   /// logged and closes the socket with 1011.
   template <typename Work>
   void withMeeting(Work&& work);
 
   std::weak_ptr<LiveMeeting> meeting;
+  /// Guards `account` and `token`: access checks run on other threads than the socket's frames.
+  std::mutex mutex;
   std::optional<Account> account;
+  std::string token;
 };
 
 }  // namespace tavrel::service

@@ -32,14 +32,24 @@ class ClosingListener final : public SocketListener {
 
 }  // namespace
 
+LiveSockets::LiveSockets(LiveContext given) : context(std::move(given)), registry(context) {
+  context.service.meetingEndings.listen(
+      [this](const std::string& recordingId) { registry.endOnRequest(recordingId); });
+  context.service.accessChanges.listen([this] { registry.recheckAccess(); });
+  registry.awaitOwnersAfterRestart();
+}
+
 void LiveSockets::accept(std::shared_ptr<SocketSession> socket, const http::Request& upgrade) {
   try {
     const auto query = parseQuery(upgrade.rawQuery);
-    if (auto projectId = segmentBetween(upgrade.path, ownerPrefix, ""); !projectId.empty()) {
-      acceptOwnerSocket(context, registry, socket, projectId, query);
+    if (!query) {
+      socket->start(std::make_shared<ClosingListener>());
+      socket->close(closeInvalidPayload, "the query is not UTF-8 text");
+    } else if (auto projectId = segmentBetween(upgrade.path, ownerPrefix, ""); !projectId.empty()) {
+      acceptOwnerSocket(context, registry, socket, projectId, *query);
     } else if (auto recordingId = segmentBetween(upgrade.path, viewerPrefix, viewerSuffix);
                !recordingId.empty()) {
-      acceptViewerSocket(context, registry, nextViewerId++, socket, recordingId, query);
+      acceptViewerSocket(context, registry, nextViewerId++, socket, recordingId, *query);
     } else {
       socket->start(std::make_shared<ClosingListener>());
       socket->close(closeNotFound, "no such socket");

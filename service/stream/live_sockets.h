@@ -14,8 +14,9 @@ namespace tavrel::service {
 /// Routes upgraded sockets to the owner or viewer handshake and keeps the live meetings.
 class LiveSockets {
  public:
-  explicit LiveSockets(LiveContext context)
-      : context(std::move(context)), registry(this->context) {}
+  /// Starts listening for meetings ended over REST and for lost access, and gives meetings left
+  /// live by an earlier run their owners' reconnect grace.
+  explicit LiveSockets(LiveContext context);
   LiveSockets(const LiveSockets&) = delete;
   LiveSockets& operator=(const LiveSockets&) = delete;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "service/api/json_input.h"
 #include "service/projects/project_access.h"
 #include "service/recognition/audio_format.h"
 #include "service/storage/database.h"
@@ -32,7 +33,7 @@ std::string queryValue(const std::map<std::string, std::string>& query, const st
 // The codes of the `speech_languages` JSON list; anything else reads as none.
 std::vector<std::string> speechLanguages(const std::string& text) {
   std::vector<std::string> languages;
-  const json list = json::parse(text, nullptr, false);
+  const json list = parseJsonInput(text).value;
   if (!list.is_array()) return languages;
   for (const auto& item : list) {
     if (item.is_string() && !item.get<std::string>().empty()) languages.push_back(item);
@@ -132,6 +133,10 @@ void acceptOwnerSocket(LiveContext& context, LiveRegistry& registry,
   // Checked before the meeting is made, so a refusal leaves none behind; a resume is checked
   // when it joins, after the meeting's own checks.
   if (!join.resumed && refuseSecondLiveMeeting(context.service, *socket, account->id, {})) return;
+  if (join.resumed && registry.endedUnder(recordingId, join.clientId)) {
+    refuseEndedMeeting(*socket);
+    return;
+  }
   if (!join.resumed) {
     recordingId = createRecording(context, projectId, *account, queryValue(query, "name"),
                                   join.speechLanguages);
@@ -140,7 +145,8 @@ void acceptOwnerSocket(LiveContext& context, LiveRegistry& registry,
     const auto meeting = registry.open(recordingId);
     switch (meeting->joinOwner(join, listener->liveSessionId)) {
       case JoinResult::joined:
-        listener->join(meeting, *account);
+        listener->join(meeting, *account, queryValue(query, "token"));
+        registry.watch(listener);
         return;
       case JoinResult::refused:
         return;

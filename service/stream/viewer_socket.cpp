@@ -1,6 +1,6 @@
 #include "service/stream/viewer_socket.h"
 
-#include "service/projects/project_access.h"
+#include "service/meetings/meeting_access.h"
 #include "service/stream/close_codes.h"
 #include "service/stream/live_socket_listener.h"
 
@@ -30,13 +30,12 @@ void acceptViewerSocket(LiveContext& context, LiveRegistry& registry, std::uint6
                         const std::map<std::string, std::string>& query) {
   const auto listener = std::make_shared<ViewerListener>(context.service, socket, viewerId);
   socket->start(listener);
-  const auto token = query.find("token");
-  const auto account = authenticateSocket(context.service, *socket,
-                                          token == query.end() ? std::string() : token->second);
+  const auto found = query.find("token");
+  const std::string token = found == query.end() ? std::string() : found->second;
+  const auto account = authenticateSocket(context.service, *socket, token);
   if (!account) return;
   const auto recording = context.service.recordings.find(recordingId);
-  if (!recording || (!account->isAdmin &&
-                     !projectRole(context.service.database, recording->projectId, account->id))) {
+  if (!recording || !meetingAccess(context.service, *recording, *account)) {
     socket->close(closeForbidden, "meeting not found or access denied");
     return;
   }
@@ -44,7 +43,8 @@ void acceptViewerSocket(LiveContext& context, LiveRegistry& registry, std::uint6
     const auto meeting = registry.open(recordingId);
     switch (meeting->joinViewer(viewerId, socket)) {
       case JoinResult::joined:
-        listener->join(meeting, *account);
+        listener->join(meeting, *account, token);
+        registry.watch(listener);
         return;
       case JoinResult::refused:
         return;

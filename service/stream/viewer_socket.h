@@ -12,8 +12,8 @@
 
 namespace tavrel::service {
 
-/// Checks the socket's token and the user's place in the meeting's project (administrators may
-/// observe any meeting), then sends it the meeting's ready frame and its live frames from then on.
+/// Checks the socket's token and that the user may see the meeting, then sends it the meeting's
+/// ready frame and its live frames from then on.
 void acceptViewerSocket(LiveContext& context, LiveRegistry& registry, std::uint64_t viewerId,
                         std::shared_ptr<SocketSession> socket, const std::string& recordingId,
                         const std::map<std::string, std::string>& query);

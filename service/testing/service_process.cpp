@@ -79,6 +79,17 @@ ServiceProcess::ServiceProcess(std::vector<std::string> extraArgs, std::filesyst
   }
 }
 
+const std::string& ServiceProcess::output() const {
+  pollfd ready{outputPipe, POLLIN, 0};
+  char buffer[4096];
+  while (poll(&ready, 1, 0) > 0) {
+    const ssize_t count = read(outputPipe, buffer, sizeof buffer);
+    if (count <= 0) break;
+    printed.append(buffer, count);
+  }
+  return printed;
+}
+
 ServiceProcess::~ServiceProcess() {
   if (pid > 0) {
     kill(pid, SIGTERM);

@@ -44,8 +44,8 @@ class ServiceProcess {
   int streamPort() const;
   /// The data folder (removed on destruction when the test did not give one).
   const std::filesystem::path& dataFolder() const { return folder; }
-  /// Everything the process printed so far.
-  const std::string& output() const { return printed; }
+  /// Everything the process printed so far (its log).
+  const std::string& output() const;
 
   /// Sends a request to the API origin; `token` becomes a bearer Authorization.
   TestReply call(const std::string& method, const std::string& path,
@@ -64,7 +64,8 @@ class ServiceProcess {
   int outputPipe = -1;
   bool ownsFolder = false;
   std::filesystem::path folder;
-  std::string printed;
+  // Read as it is asked for.
+  mutable std::string printed;
   std::string api;
   std::string stream;
 };

@@ -12,7 +12,8 @@ export type ConfirmDialogProps = {
   question: string;
   confirmLabel: string;
   cancelLabel: string;
-  failedText: string;
+  /** What a failure says; a function chooses the text from the failure. */
+  failedText: string | ((error: unknown) => string);
   /** The action; the dialog closes when it resolves, and stays with `failedText` when it fails. */
   onConfirm(): Promise<void>;
   onClose(): void;
@@ -21,15 +22,16 @@ export type ConfirmDialogProps = {
 /** Asks once more, then runs the action. */
 export function ConfirmDialog(props: ConfirmDialogProps) {
   const [busy, setBusy] = useState(false);
-  const [failed, setFailed] = useState(false);
+  const [failure, setFailure] = useState<string | null>(null);
   const confirm = async () => {
     setBusy(true);
-    setFailed(false);
+    setFailure(null);
     try {
       await props.onConfirm();
       props.onClose();
-    } catch {
-      setFailed(true);
+    } catch (error) {
+      const { failedText } = props;
+      setFailure(typeof failedText === "function" ? failedText(error) : failedText);
       setBusy(false);
     }
   };
@@ -37,7 +39,7 @@ export function ConfirmDialog(props: ConfirmDialogProps) {
     <ModalDialog title={props.title} onClose={props.onClose} closeLabel={props.cancelLabel}>
       <div className="flex flex-col gap-4">
         <p>{props.question}</p>
-        {failed && <FormMessage tone="error">{props.failedText}</FormMessage>}
+        {failure !== null && <FormMessage tone="error">{failure}</FormMessage>}
         <div className="flex justify-end gap-2">
           <Button onClick={props.onClose}>{props.cancelLabel}</Button>
           <Button variant="danger" disabled={busy} onClick={confirm}>

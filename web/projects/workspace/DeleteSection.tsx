@@ -3,6 +3,7 @@
 // Deletes the project after one more question, then returns to the dashboard.
 import { useRouter } from "next/navigation";
 import { useState } from "react";
+import { errorDetailCode } from "@/api/errors";
 import { deleteProject } from "@/api/projects";
 import { Button } from "@/ui/Button";
 import { ConfirmDialog } from "@/ui/ConfirmDialog";
@@ -28,7 +29,11 @@ export function DeleteSection({ project, texts }: SettingsProps) {
           question={texts.deleteProjectConfirm}
           confirmLabel={texts.deleteProject}
           cancelLabel={texts.cancel}
-          failedText={texts.deleteFailed}
+          failedText={(error) =>
+            errorDetailCode(error) === "subprojects_owned_by_others"
+              ? texts.deleteBlockedBySubprojects
+              : texts.deleteFailed
+          }
           onConfirm={async () => {
             await deleteProject(record.id);
             dropStoredProject(record.id);

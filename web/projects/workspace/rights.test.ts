@@ -32,12 +32,12 @@ describe("workspaceRights", () => {
     [
       "admin (editor), member right absent",
       { role: "admin", canManageMembers: null },
-      rights(true, false, true, false),
+      rights(true, false, false, false),
     ],
     [
       "admin (editor), member right given",
       { role: "admin", canManageMembers: true },
-      rights(true, true, true, false),
+      rights(true, true, false, false),
     ],
     [
       "member (viewer)",

@@ -7,7 +7,8 @@ export type WorkspaceRights = {
   editContent: boolean;
   /** Add and remove members, change their roles and skills. */
   manageMembers: boolean;
-  /** Make the project a sub-project of another one, or bring it to the top level. */
+  /** Make the project a sub-project of another one, or bring it to the top level; the server
+   * leaves that to its owner, so that nobody moves a project into a tree they may delete. */
   moveProject: boolean;
   /** Delete the project; the server leaves that to its owner. */
   deleteProject: boolean;
@@ -21,7 +22,7 @@ export function workspaceRights(
   return {
     editContent: ownerOrAdmin,
     manageMembers: record.canManageMembers ?? record.role === "owner",
-    moveProject: ownerOrAdmin,
+    moveProject: record.role === "owner",
     deleteProject: record.role === "owner",
   };
 }

@@ -106,6 +106,8 @@ export type WorkspaceTexts = CommonProjectTexts & {
   deleteProject: string;
   deleteProjectConfirm: string;
   deleteFailed: string;
+  /** The project holds a sub-project that someone else owns. */
+  deleteBlockedBySubprojects: string;
 };
 
 /** The project page's texts by language. */
@@ -232,6 +234,8 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     deleteProjectConfirm:
       "Are you sure you want to delete this project? This action cannot be undone.",
     deleteFailed: "Could not delete the project.",
+    deleteBlockedBySubprojects:
+      "This project holds sub-projects that other people own. Ask them to move their projects out first.",
   },
   ja: {
     ...commonProjectTexts.ja,
@@ -353,6 +357,8 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     deleteProject: "プロジェクトを削除",
     deleteProjectConfirm: "このプロジェクトを削除してもよろしいですか?この操作は元に戻せません。",
     deleteFailed: "プロジェクトを削除できませんでした。",
+    deleteBlockedBySubprojects:
+      "このプロジェクトには他の人が所有するサブプロジェクトがあります。先に所有者に移動してもらってください。",
   },
   vi: {
     ...commonProjectTexts.vi,
@@ -474,5 +480,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     deleteProject: "Xóa dự án",
     deleteProjectConfirm: "Bạn có chắc muốn xóa dự án này không? Hành động này không thể hoàn tác.",
     deleteFailed: "Không thể xóa dự án.",
+    deleteBlockedBySubprojects:
+      "Dự án này có dự án con do người khác sở hữu. Hãy nhờ họ chuyển dự án của họ ra trước.",
   },
 };
