@@ -147,7 +147,7 @@ describe("settings rights", () => {
   // are offered only to those allowed.
   it.each<[string, boolean, boolean, boolean]>([
     ["owner", true, true, true],
-    ["admin", true, true, false],
+    ["admin", true, false, false],
     ["member", false, false, false],
   ])("%s", async (role, canSave, canMove, canDelete) => {
     await open("id=p1&tab=settings", project(role));
