@@ -27,6 +27,10 @@ std::string escapeQueryComponent(std::string_view text);
 /// malformed.
 std::optional<std::string> percentUnescape(std::string_view text, bool plusAsSpace = false);
 
+/// True when `text` is well-formed UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing
+/// beyond U+10FFFF).
+bool isUtf8(std::string_view text);
+
 /// At most `most` bytes of `text`, cut before a UTF-8 sequence rather than inside one.
 std::string utf8Prefix(std::string_view text, std::size_t most);
 

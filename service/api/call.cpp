@@ -5,7 +5,6 @@
 
 #include "base/text.h"
 #include "service/api/json_input.h"
-#include "service/api/utf8_text.h"
 
 namespace tavrel::service {
 
@@ -113,7 +112,7 @@ std::optional<std::map<std::string, std::string>> parseQuery(std::string_view ra
     const auto value = text::percentUnescape(
         equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), true);
     if (!name || !value) continue;
-    if (!isUtf8(*name) || !isUtf8(*value)) return std::nullopt;
+    if (!text::isUtf8(*name) || !text::isUtf8(*value)) return std::nullopt;
     query.emplace(*name, *value);
   }
   return query;

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "base/text.h"
-#include "service/api/utf8_text.h"
 
 namespace tavrel::service {
 
@@ -71,10 +70,10 @@ FormPart readPart(std::string_view headers, std::string_view data) {
     }
   }
   if (!named) throw std::invalid_argument("a part has no name");
-  if (!isUtf8(part.name) || (part.fileName && !isUtf8(*part.fileName))) {
+  if (!text::isUtf8(part.name) || (part.fileName && !text::isUtf8(*part.fileName))) {
     throw std::invalid_argument("a part's name or file name is not UTF-8 text");
   }
-  if (!part.fileName && !isUtf8(part.data)) {
+  if (!part.fileName && !text::isUtf8(part.data)) {
     throw std::invalid_argument("the form field " + part.name + " is not UTF-8 text");
   }
   return part;
