@@ -390,6 +390,7 @@ test("a zoom drag posts its rectangle and frames it; a small drag keeps the earl
   const { toolbox, overlay, spy } = pages;
   try {
     await pressAndWait(toolbox, "#zoom");
+    const pressedAt = await toolbox.evaluate(() => performance.now());
     await waitForMessage(spy, (m) => m.t === "style" && m.tool === "zoom");
     await drag(overlay, [
       [128, 72],
@@ -412,6 +413,8 @@ test("a zoom drag posts its rectangle and frames it; a small drag keeps the earl
     await toolbox.locator("#zoom.on").waitFor();
     assert.ok(!(await messages(spy)).slice(before).some((m) => m.t === "zoom"));
 
+    // A second press within 400 ms of the first counts as a repeat and is dropped.
+    await toolbox.waitForFunction((at) => performance.now() - at >= 400, pressedAt);
     await toolbox.click("#zoom");
     await waitForMessage(spy, (m) => m.t === "zoom_clear");
     await toolbox.locator("#pointer.on").waitFor();
