@@ -36,9 +36,15 @@ function serverBase(url: string): string {
   return hideToken(at < 0 ? url : url.slice(0, at));
 }
 
+/** The handshake's own refusals; the page matches them before any other rule of error texts. */
+export const handshakeMessages = {
+  tokenExpired: "Authentication failed — token expired, please refresh the page.",
+  accessDenied: "Project not found or access denied.",
+} as const;
+
 function closeMessage(event: CloseEvent): string {
-  if (event.code === 4001) return "Authentication failed — token expired, please refresh the page.";
-  if (event.code === 4003) return "Project not found or access denied.";
+  if (event.code === 4001) return handshakeMessages.tokenExpired;
+  if (event.code === 4003) return handshakeMessages.accessDenied;
   const reason = event.reason ? `: ${event.reason}` : "";
   return `WebSocket closed before handshake (code ${event.code}${reason}). Cloudflare tunnel may not be running.`;
 }
