@@ -1,6 +1,6 @@
 // Recording error codes: how they travel ("RECORDING_ERROR:<code>"), which code a stored recording
 // shows, and the text a session error is shown with.
-import { handshakeMessages } from "../stream/handshake";
+import { handshakeMessages } from "../stream/handshakeMessages";
 import type { RecordingTexts } from "./texts";
 
 /** Prefix of an error that carries a recording error code. */

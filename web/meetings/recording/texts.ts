@@ -1,6 +1,6 @@
 // Texts of the recording session: every recording error code and the session's own messages.
 import type { TextTable } from "@/i18n";
-import type { handshakeMessages } from "../stream/handshake";
+import type { handshakeMessages } from "../stream/handshakeMessages";
 import type { KnownErrorCode } from "./errorCodes";
 
 /** Messages the session sets as its error; they are stored in English and shown translated. */

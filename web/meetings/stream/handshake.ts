@@ -3,6 +3,7 @@
 import { parseServerFrame, type OwnerReadyFrame } from "@/api/speech";
 import { errorFrameMessage } from "./frameRules";
 import { hideToken } from "./ownerUrl";
+import { handshakeMessages } from "./handshakeMessages";
 
 /** How long one address may take to answer with "ready". */
 export const HANDSHAKE_TIMEOUT_MS = 10_000;
@@ -35,12 +36,6 @@ function serverBase(url: string): string {
   const at = url.indexOf("/api");
   return hideToken(at < 0 ? url : url.slice(0, at));
 }
-
-/** The handshake's own refusals; the page matches them before any other rule of error texts. */
-export const handshakeMessages = {
-  tokenExpired: "Authentication failed — token expired, please refresh the page.",
-  accessDenied: "Project not found or access denied.",
-} as const;
 
 function closeMessage(event: CloseEvent): string {
   if (event.code === 4001) return handshakeMessages.tokenExpired;
