@@ -385,7 +385,10 @@ export function MeetingSession({
           {error}
         </p>
       )}
-      {!live && <MeetingEndingNotice meeting={meeting} texts={texts} errorTexts={errorTexts} />}
+      {/* A session error already says why the meeting failed. */}
+      {!live && error === null && (
+        <MeetingEndingNotice meeting={meeting} texts={texts} errorTexts={errorTexts} />
+      )}
       <LifecycleNotices lifecycle={lifecycle} userId={userId} />
       <SummaryPanel
         summary={summary}
