@@ -2,8 +2,9 @@
 // service with its speech fixture as the microphone: a reload right after "End meeting" does not
 // resume the meeting, a resume while another meeting of the user is live is refused and names
 // that meeting, ending with a closing note and guests stores the note and mails the summary
-// before the stop, and a scheduled meeting that never started is closed after a confirmation and
-// only armed again by a resume.
+// before the stop, a scheduled meeting that never started is closed after a confirmation and
+// only armed again by a resume, and a start refused the microphone fails the meeting on the
+// service and reads as failed, not completed.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { signInPage, startServiceHarness } from "./lib/harness.js";
@@ -232,6 +233,40 @@ test("a scheduled meeting that never started is closed after a confirmation", as
     );
     assert.equal((await stored(user, meeting.id)).status, "pending");
     await page.getByRole("button", { name: "Start" }).waitFor();
+    assert.equal(ownerSockets().length, before, "a live socket was opened");
+  } finally {
+    await page.close();
+  }
+});
+
+test("a start refused the microphone fails the meeting and reads as failed", async () => {
+  const { user, page } = await signedInPage("denied@example.com");
+  try {
+    const { meeting } = await newLiveMeeting(service, user);
+    // The browser answers the page's microphone request as a user who said no (the test browser's
+    // own prompt always says yes).
+    await page.addInitScript(() => {
+      navigator.mediaDevices.getUserMedia = () =>
+        Promise.reject(new DOMException("Permission denied", "NotAllowedError"));
+    });
+    const reported = page.waitForResponse(
+      (response) =>
+        response.url().endsWith(`/api/v1/recordings/${meeting.id}/client-error`) &&
+        response.request().method() === "PATCH",
+    );
+    const before = ownerSockets().length;
+    await openStartingMeeting(page, server.origin, meeting.id);
+
+    assert.equal((await reported).status(), 200);
+    await page
+      .getByRole("alert")
+      .filter({ hasText: "530: Microphone access was not granted." })
+      .waitFor();
+    await page.getByRole("status").filter({ hasText: "Failed" }).waitFor();
+    assert.equal(await page.getByRole("status").filter({ hasText: "Completed" }).count(), 0);
+    const failed = await stored(user, meeting.id);
+    assert.equal(failed.status, "error");
+    assert.equal(failed.error_code, 530);
     assert.equal(ownerSockets().length, before, "a live socket was opened");
   } finally {
     await page.close();

@@ -2,6 +2,7 @@
 // notes added over REST when no live socket can carry them.
 import type { MeetingRow } from "./recordings";
 import { rest } from "./rest";
+import type { SpeechContext } from "./speech";
 
 /** The meeting record fields the meeting page reads besides those of a list row. */
 export type Meeting = MeetingRow & {
@@ -136,11 +137,21 @@ export async function addMeetingNote(
 /** The audio and language set-up a meeting starts with. */
 export type AudioSettings = {
   audio_source_mode: string;
-  audio_input_device_id?: string | null;
+  audio_input_device_id: string | null;
+  audio_input_device_label: string | null;
   speech_languages: string[];
+  stt_context: SpeechContext | null;
   enable_translation: boolean;
   translation_mode: string;
+  translation_language: string | null;
+  translation_language_a: string | null;
+  translation_language_b: string | null;
+  deep_translation: boolean;
   summary_language?: string;
+  soniox_max_endpoint_delay_ms: number | null;
+  soniox_endpoint_sensitivity: number | null;
+  soniox_endpoint_latency_adjustment_level: number | null;
+  tts_enabled: boolean;
 };
 
 /** Saves the set-up a meeting is about to start with; resolves to the updated meeting. */

@@ -48,3 +48,45 @@ describe("audio-start watchdog", () => {
     expect(onExpired).not.toHaveBeenCalled();
   });
 });
+
+describe("audio-start watchdog during a provider reconnect", () => {
+  type Step = (watchdog: AudioStartWatchdog) => void;
+  const arm: Step = (w) => w.arm();
+  const hold: Step = (w) => w.hold();
+  const release: Step = (w) => w.release();
+  const frame: Step = (w) => w.frameSent();
+
+  // Proves a reconnect of any length never ends the meeting, and the full 5 seconds count again
+  // once the provider is back: each step is followed by 4 s, or by 60 s while the provider is away.
+  it.each<[string, Step[], number]>([
+    ["armed while away, back after a minute, then no audio", [hold, arm, release], 1],
+    ["away mid-count for a minute, back, then no audio", [arm, hold, release], 1],
+    ["away mid-count, back, first frame", [arm, hold, release, frame], 0],
+    ["armed while away and never back", [hold, arm], 0],
+    ["a first frame before the provider left", [arm, frame, hold, release], 0],
+    ["cancelled while away, then back", [arm, hold, (w) => w.cancel(), release], 0],
+  ])("%s", (_name, steps, fired) => {
+    const onExpired = vi.fn();
+    const watchdog = new AudioStartWatchdog({ onExpired });
+    let away = false;
+    for (const step of steps) {
+      step(watchdog);
+      if (step === hold) away = true;
+      if (step === release) away = false;
+      vi.advanceTimersByTime(away ? 60_000 : 4_000);
+      expect(onExpired).not.toHaveBeenCalled();
+    }
+    vi.advanceTimersByTime(1_000);
+    expect(onExpired).toHaveBeenCalledTimes(fired);
+  });
+
+  // Proves a held wait still counts as waiting for the first frame.
+  it("stays armed while held", () => {
+    const watchdog = new AudioStartWatchdog({ onExpired: vi.fn() });
+    watchdog.arm();
+    watchdog.hold();
+    expect(watchdog.armed).toBe(true);
+    watchdog.frameSent();
+    expect(watchdog.armed).toBe(false);
+  });
+});

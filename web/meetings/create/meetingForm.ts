@@ -192,7 +192,12 @@ export function meetingSetupOf(form: MeetingForm): Omit<MeetingSetup, "savedAt">
   return {
     autoStart: !form.scheduled,
     audioSourceMode: form.audioSourceMode,
-    ...(form.audioInputDeviceId ? { audioInputDeviceId: form.audioInputDeviceId } : {}),
+    ...(form.audioInputDeviceId
+      ? {
+          audioInputDeviceId: form.audioInputDeviceId,
+          audioInputDeviceLabel: form.audioInputDeviceLabel,
+        }
+      : {}),
     speechLanguages: form.speechLanguages,
     enableTranslation: form.translationEnabled,
     translationMode: form.translationMode,

@@ -7,6 +7,8 @@ import {
   type PageSetup,
   type ResumeEdits,
 } from "./resumeEdits";
+import { clampEndpointTuning } from "../setup/endpointTuning";
+import { audioSettingsOf, liveSettingsOf } from "./sessionSettings";
 
 const meeting: EditedMeeting = {
   id: "m1",
@@ -26,6 +28,9 @@ const setup: PageSetup = {
   ttsEnabled: false,
   summaryLanguage: "ja",
 };
+
+const live = liveSettingsOf(null, clampEndpointTuning(null));
+const settingsOf = (edited: PageSetup) => audioSettingsOf(edited, live);
 
 /** The dialog as it opens, with `change` applied to its form and `removed` stored documents. */
 function edited(change: Partial<ResumeEdits["form"]>, removed: string[] = []): ResumeEdits {
@@ -71,6 +76,19 @@ describe("the resume dialog's start", () => {
   });
 
   // Proves the edited audio and languages replace the page's, and the default device drops the id.
+  // Proves the chosen device's name goes with its id, and neither stays for the default device.
+  it.each<[string, string, string | undefined]>([
+    ["mic-2", "USB mic", "USB mic"],
+    ["mic-2", "", undefined],
+    ["", "USB mic", undefined],
+  ])("keeps the name of device %j labelled %j", (id, label, kept) => {
+    const next = editedSetup(
+      { ...setup, audioInputDeviceLabel: "Old mic" },
+      edited({ audioInputDeviceId: id, audioInputDeviceLabel: label }),
+    );
+    expect(next.audioInputDeviceLabel).toBe(kept);
+  });
+
   it("carries the edited audio and languages into the set-up", () => {
     const next = editedSetup(
       setup,
@@ -114,22 +132,25 @@ describe("the call that saves the edits", () => {
     ],
     ["an uploaded file", edited({ files: [figures] }), "resumeSetup"],
   ])("%s", (_name, edits, kind) => {
-    expect(resumeSettingsCall(meeting, edits, editedSetup(setup, edits)).kind).toBe(kind);
+    expect(resumeSettingsCall(meeting, edits, settingsOf(editedSetup(setup, edits))).kind).toBe(
+      kind,
+    );
   });
 
   // Proves the plain call's body is the edited set-up's audio settings.
   it("sends the edited audio settings", () => {
     const edits = edited({ speechLanguages: ["vi"], audioInputDeviceId: "" });
-    expect(resumeSettingsCall(meeting, edits, editedSetup(setup, edits))).toEqual({
+    expect(resumeSettingsCall(meeting, edits, settingsOf(editedSetup(setup, edits)))).toEqual({
       kind: "audioSettings",
-      settings: {
+      settings: expect.objectContaining({
         audio_source_mode: "input_only",
         audio_input_device_id: null,
+        audio_input_device_label: null,
         speech_languages: ["vi"],
         enable_translation: false,
         translation_mode: "one_way",
         summary_language: "ja",
-      },
+      }),
     });
   });
 
@@ -147,7 +168,7 @@ describe("the call that saves the edits", () => {
       },
       ["d1", "d2"],
     );
-    const call = resumeSettingsCall(meeting, edits, editedSetup(setup, edits));
+    const call = resumeSettingsCall(meeting, edits, settingsOf(editedSetup(setup, edits)));
     if (call.kind !== "resumeSetup") throw new Error(`expected resume-setup, got ${call.kind}`);
     const parts = partsOf(call.form);
     expect(Object.keys(parts)).toEqual([
@@ -161,14 +182,7 @@ describe("the call that saves the edits", () => {
       meeting_mode: "conference",
       scheduled: false,
       allowed_member_ids: ["u2"],
-      audio_settings: {
-        audio_source_mode: "input_only",
-        audio_input_device_id: "mic-1",
-        speech_languages: ["en", "ja"],
-        enable_translation: false,
-        translation_mode: "one_way",
-        summary_language: "ja",
-      },
+      audio_settings: settingsOf(setup),
     });
     expect(JSON.parse(partText(parts, "remove_document_ids"))).toEqual(["d1", "d2"]);
     expect(JSON.parse(partText(parts, "meeting_text_documents"))).toEqual([
@@ -181,7 +195,7 @@ describe("the call that saves the edits", () => {
   it("fills the meeting's mode and leaves out an unknown member list", () => {
     const plain: EditedMeeting = { id: "m2", name: "Solo" };
     const edits = { ...resumeEditsOf(plain, setup), removedDocumentIds: ["d1"] };
-    const call = resumeSettingsCall(plain, edits, setup);
+    const call = resumeSettingsCall(plain, edits, settingsOf(setup));
     if (call.kind !== "resumeSetup") throw new Error(`expected resume-setup, got ${call.kind}`);
     const sent = JSON.parse(partText(partsOf(call.form), "setup"));
     expect(sent.meeting_mode).toBe("owner_recording");

@@ -41,6 +41,7 @@ export function resumeEditsOf(meeting: EditedMeeting, setup: PageSetup): ResumeE
       translationMode: setup.translationMode,
       audioSourceMode: captureMode(setup.audioSourceMode),
       audioInputDeviceId: setup.audioInputDeviceId ?? "",
+      audioInputDeviceLabel: setup.audioInputDeviceLabel ?? "",
     },
     removedDocumentIds: [],
   };
@@ -59,19 +60,10 @@ export function editedSetup(setup: PageSetup, edits: ResumeEdits | null): PageSe
   // "" is the default input device, which the set-up leaves out.
   if (form.audioInputDeviceId) next.audioInputDeviceId = form.audioInputDeviceId;
   else delete next.audioInputDeviceId;
+  if (form.audioInputDeviceId && form.audioInputDeviceLabel) {
+    next.audioInputDeviceLabel = form.audioInputDeviceLabel;
+  } else delete next.audioInputDeviceLabel;
   return next;
-}
-
-/** The audio settings a start or resume saves on the backend. */
-export function audioSettingsOf(setup: PageSetup): AudioSettings {
-  return {
-    audio_source_mode: setup.audioSourceMode,
-    audio_input_device_id: setup.audioInputDeviceId ?? null,
-    speech_languages: setup.speechLanguages,
-    enable_translation: setup.enableTranslation,
-    translation_mode: setup.translationMode,
-    ...(setup.summaryLanguage ? { summary_language: setup.summaryLanguage } : {}),
-  };
 }
 
 /** Whether the meeting's details changed, not only its audio and languages. */
@@ -115,13 +107,12 @@ export function resumeSetupForm(
 export type ResumeSettingsCall =
   { kind: "audioSettings"; settings: AudioSettings } | { kind: "resumeSetup"; form: FormData };
 
-/** Which call saves the dialog's edits, with what; `setup` already holds the edited audio. */
+/** Which call saves the dialog's edits, with what; `settings` already hold the edited audio. */
 export function resumeSettingsCall(
   meeting: EditedMeeting,
   edits: ResumeEdits,
-  setup: PageSetup,
+  settings: AudioSettings,
 ): ResumeSettingsCall {
-  const settings = audioSettingsOf(setup);
   return detailsEdited(meeting, edits)
     ? { kind: "resumeSetup", form: resumeSetupForm(meeting, edits, settings) }
     : { kind: "audioSettings", settings };

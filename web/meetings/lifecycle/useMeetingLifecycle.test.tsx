@@ -1,3 +1,5 @@
+import { clampEndpointTuning } from "../setup/endpointTuning";
+import { audioSettingsOf, liveSettingsOf } from "./sessionSettings";
 import { act, renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
@@ -59,6 +61,17 @@ function renderLifecycle() {
           ttsEnabled: false,
         },
         saveAudioSettings: async () => undefined,
+        audioSettings: audioSettingsOf(
+          {
+            autoStart: false,
+            audioSourceMode: "input_only",
+            speechLanguages: ["en"],
+            enableTranslation: false,
+            translationMode: "one_way",
+            ttsEnabled: false,
+          },
+          liveSettingsOf(null, clampEndpointTuning(null)),
+        ),
         applyResumeEdits: vi.fn(),
         startSession: async () => undefined,
         stopSession,

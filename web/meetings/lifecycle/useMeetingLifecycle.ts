@@ -3,7 +3,7 @@
 // The meeting page's resume and end, tying the decisions of `resumeFlow` and `endFlow` to the
 // page's session, its copy of the meeting and the backend.
 import { useCallback, useState } from "react";
-import { addMeetingNote, type Meeting } from "@/api/meetingDetail";
+import { addMeetingNote, type AudioSettings, type Meeting } from "@/api/meetingDetail";
 import {
   endScheduledMeeting,
   fetchMyActiveMeeting,
@@ -35,6 +35,8 @@ export type LifecycleInputs = {
   setup: Omit<MeetingSetup, "savedAt">;
   /** Saves the audio and language settings on the backend. */
   saveAudioSettings(signal: AbortSignal): Promise<unknown>;
+  /** What `saveAudioSettings` saves, for a resume that sends it with edited details. */
+  audioSettings: AudioSettings;
   /** Takes the resume dialog's audio and languages into the page's set-up. */
   applyResumeEdits(edits: ResumeEdits): void;
   /** Starts the session as a resume (a takeover when asked). */
@@ -78,7 +80,7 @@ export type MeetingLifecycle = {
 /** Resume and end of the meeting page. */
 export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
   const { meeting, userId, recorder, setup, changeMeeting, done, complete } = inputs;
-  const { saveAudioSettings, applyResumeEdits, startSession, stopSession } = inputs;
+  const { saveAudioSettings, audioSettings, applyResumeEdits, startSession, stopSession } = inputs;
   const texts = useTexts(lifecycleTexts);
   const errorTexts = useTexts(recordingTexts);
   const [dialog, setDialog] = useState<LifecycleDialog>(null);
@@ -90,7 +92,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
     async (takeover = false, edits?: ResumeEdits) => {
       setError(null);
       setBlockedBy(null);
-      const call = edits ? resumeSettingsCall(meeting, edits, setup) : null;
+      const call = edits ? resumeSettingsCall(meeting, edits, audioSettings) : null;
       try {
         const outcome = await runResume(
           { id: meeting.id, scheduled: edits ? edits.form.scheduled : meeting.scheduled },
@@ -105,7 +107,15 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
             },
             saveSetup: () => writeMeetingSetup(meeting.id, { ...setup, autoStart: false }),
             resumeScheduled: () => resumeScheduledMeeting(meeting.id),
-            markLive: () => changeMeeting({ status: "uploading", live_operator_id: userId }),
+            // A meeting that goes live again carries no failure of an earlier run.
+            markLive: () =>
+              changeMeeting({
+                status: "uploading",
+                live_operator_id: userId,
+                error_code: null,
+                error_message: null,
+                auto_finalized_reason: null,
+              }),
             startSession,
           },
           { takeover },
@@ -122,7 +132,17 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
         return text;
       }
     },
-    [meeting, userId, setup, saveAudioSettings, startSession, changeMeeting, texts, errorTexts],
+    [
+      meeting,
+      userId,
+      setup,
+      saveAudioSettings,
+      audioSettings,
+      startSession,
+      changeMeeting,
+      texts,
+      errorTexts,
+    ],
   );
 
   const refusal = codeMessage(601, errorTexts);

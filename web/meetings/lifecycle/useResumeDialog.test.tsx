@@ -1,3 +1,5 @@
+import { clampEndpointTuning } from "../setup/endpointTuning";
+import { audioSettingsOf, liveSettingsOf } from "./sessionSettings";
 import { act, renderHook } from "@testing-library/react";
 import { useState, type ReactNode } from "react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
@@ -65,6 +67,7 @@ function renderPage() {
         saveAudioSettings: async () => {
           saves.push(setup.speechLanguages);
         },
+        audioSettings: audioSettingsOf(setup, liveSettingsOf(null, clampEndpointTuning(null))),
         applyResumeEdits: setEdits,
         startSession: async () => {
           starts.push(setup.speechLanguages);
@@ -124,7 +127,13 @@ describe("resuming from the dialog", () => {
     expect(calls()).toEqual(expectedCalls);
     expect(saves).toEqual(Array(audioSettingsSaves).fill(["vi"]));
     expect(starts).toEqual([["vi"]]);
-    expect(changeMeeting).toHaveBeenCalledWith({ status: "uploading", live_operator_id: "u1" });
+    expect(changeMeeting).toHaveBeenCalledWith({
+      status: "uploading",
+      live_operator_id: "u1",
+      error_code: null,
+      error_message: null,
+      auto_finalized_reason: null,
+    });
     if (audioSettingsSaves === 0) {
       expect(changeMeeting).toHaveBeenCalledWith(
         expect.objectContaining({ name: "Budget review" }),

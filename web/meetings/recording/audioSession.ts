@@ -137,6 +137,15 @@ class PageAudioSession implements AudioSession {
     this.watchdog.cancel();
   }
 
+  providerReconnecting(reconnecting: boolean): void {
+    if (reconnecting) {
+      this.watchdog.hold();
+      return;
+    }
+    this.watchdog.release();
+    if (this.hooks.socketOpen()) this.path.flush();
+  }
+
   flush(): void {
     this.path.flush();
   }

@@ -99,6 +99,21 @@ describe("session error message", () => {
       "Recording server stream closed; Recording server retry",
     ],
     ["Plain failure", "Plain failure"],
+    // The handshake's refusal names "denied" but is not about audio.
+    ["Project not found or access denied.", "Project not found or access denied."],
+    [
+      "Project not found or access denied. Tried: ws://127.0.0.1:8002/api/v1/ws/live/p?token=…",
+      "Project not found or access denied. Tried: ws://127.0.0.1:8002/api/v1/ws/live/p?token=…",
+    ],
+    [
+      "Authentication failed — token expired, please refresh the page. Tried: ws://a, ws://b",
+      "Authentication failed — token expired, please refresh the page. Tried: ws://a, ws://b",
+    ],
+    // Hostile: the refusal's words inside another text do not count as a refusal.
+    [
+      "Microphone: Project not found or access denied.",
+      "Audio permission was denied. Allow input access in the browser and try again.",
+    ],
   ])("%s", (error, shown) => {
     expect(sessionErrorMessage(error, en)).toBe(shown);
   });
@@ -111,6 +126,13 @@ describe("session error message", () => {
     expect(sessionErrorMessage(sessionMessages.finalizationNotConfirmed, en)).toBe(
       "Recording finalization was not confirmed by the server.",
     );
+  });
+
+  // Proves the refusal is shown in the page's language with the addresses that were tried.
+  it("translates the handshake's refusal and keeps the addresses tried", () => {
+    expect(
+      sessionErrorMessage("Project not found or access denied. Tried: ws://a", recordingTexts.vi),
+    ).toBe("Không tìm thấy dự án hoặc quyền truy cập bị từ chối. Tried: ws://a");
   });
 
   // Proves no language lacks a code text or leaves one empty.

@@ -1,5 +1,6 @@
 // Recording error codes: how they travel ("RECORDING_ERROR:<code>"), which code a stored recording
 // shows, and the text a session error is shown with.
+import { handshakeMessages } from "../stream/handshakeMessages";
 import type { RecordingTexts } from "./texts";
 
 /** Prefix of an error that carries a recording error code. */
@@ -90,10 +91,20 @@ export function codeMessage(code: number, texts: RecordingTexts): string {
 const PERMISSION_MARKERS = ["Permission", "NotAllowed", "denied"];
 const NOT_FOUND_MARKERS = ["NotFound", "Requested device not found"];
 
-/** The text shown for a session error (a coded error, a known message or any other text). */
+const handshakeKeys = Object.keys(handshakeMessages) as Array<keyof typeof handshakeMessages>;
+
+/**
+ * The text shown for a session error (a coded error, a known message or any other text). The
+ * handshake's refusals come before the permission rule: "…access denied." is not about audio.
+ */
 export function sessionErrorMessage(error: string, texts: RecordingTexts): string {
   const code = errorCodeOf(error);
   if (code !== null) return codeMessage(code, texts);
+  const refusal = handshakeKeys.find((key) => error.startsWith(handshakeMessages[key]));
+  if (refusal !== undefined) {
+    // What follows the refusal names the addresses tried.
+    return texts.handshake[refusal] + error.slice(handshakeMessages[refusal].length);
+  }
   if (PERMISSION_MARKERS.some((marker) => error.includes(marker))) return texts.permissionDenied;
   if (NOT_FOUND_MARKERS.some((marker) => error.includes(marker))) return texts.noAudioInput;
   const known = texts.messages[error as keyof RecordingTexts["messages"]];

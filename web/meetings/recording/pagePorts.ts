@@ -3,6 +3,7 @@ import {
   describeClient,
   fetchRecordingStatus,
   reportCaptureSession,
+  reportClientError,
   sendCaptureTrace,
 } from "@/api/recordingSession";
 import { buildSettings } from "@/lib/config";
@@ -20,7 +21,13 @@ export function pageRecorderPorts(): RecorderPorts {
     captureErrorCode,
     openConnection: (options) => new OwnerSocket(options),
     getToken: streamToken,
-    backend: { fetchRecordingStatus, reportCaptureSession, sendCaptureTrace, describeClient },
+    backend: {
+      fetchRecordingStatus,
+      reportCaptureSession,
+      sendCaptureTrace,
+      describeClient,
+      reportClientError,
+    },
     diagnostics: recordingDiagnosticsEnabled,
     appVersion: buildSettings.clientVersion,
   };

@@ -65,6 +65,11 @@ export interface AudioSession {
   /** Stops the meter; the levels fall to zero. */
   stopMeter(): void;
   cancelStartWatchdog(): void;
+  /**
+   * The speech provider went away (true) or came back (false): the audio-start watchdog waits
+   * while it is away, and the audio held meanwhile goes out as one message when it is back.
+   */
+  providerReconnecting(reconnecting: boolean): void;
   /** Sends everything queued as one message. */
   flush(): void;
   /** The socket changed: the audio path's frame and byte counts start again. */
@@ -111,6 +116,8 @@ export type RecordingBackend = {
   reportCaptureSession(id: string, body: Record<string, unknown>): void;
   sendCaptureTrace(id: string, batch: CaptureTraceBatch): Promise<void>;
   describeClient(): Promise<ClientDescription>;
+  /** Tells the backend the start failed with a capture code; it fails the meeting. */
+  reportClientError(id: string, code: number): Promise<unknown>;
 };
 
 /** Everything the recorder is built from. */

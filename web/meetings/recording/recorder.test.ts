@@ -232,11 +232,28 @@ describe("start", () => {
   });
 
   it("fails with the capture code when the microphone cannot open", async () => {
-    const setup = makeRecorder();
+    const setup = makeRecorder({ resumeRecordingId: "rec-9" });
     setup.world.openAudio = () => Promise.reject(captureFailure(530));
     await setup.recorder.start();
     expect(setup.recorder.snapshot).toMatchObject({ state: "idle", error: "RECORDING_ERROR:530" });
     expect(setup.calls.startErrors).toEqual([530]);
+    expect(setup.world.clientErrors).toEqual([{ id: "rec-9", code: 530 }]);
+  });
+
+  // Proves a failed start reaches the backend only with a capture code and a meeting to fail, and
+  // that a backend which cannot be reached leaves the page's error as it is.
+  it.each<[string, unknown, string | null, Array<{ id: string; code: number }>]>([
+    ["a capture code", captureFailure(534), "rec-9", [{ id: "rec-9", code: 534 }]],
+    ["a capture code and no meeting yet", captureFailure(534), null, []],
+    ["a message only", new Error("NotAllowedError"), "rec-9", []],
+  ])("tells the backend of a failed start with %s", async (_name, failure, id, reported) => {
+    const setup = makeRecorder({ resumeRecordingId: id });
+    setup.world.clientErrorReply = () => Promise.reject(new Error("offline"));
+    setup.world.openAudio = () => Promise.reject(failure);
+    await setup.recorder.start();
+    await settle();
+    expect(setup.world.clientErrors).toEqual(reported);
+    expect(setup.recorder.snapshot.state).toBe("idle");
   });
 
   // Proves a failing page step is rethrown to the page with the capture torn down.
@@ -450,6 +467,76 @@ describe("stop and done", () => {
       audio: { audio_frames_processed: 3 },
     });
     expect(setup.world.audio().torndown).toBe(true);
+  });
+
+  // Proves the backend hears of the failure before "stop": a stop first would file the meeting as
+  // done, so the meeting would read "Completed" beside the error.
+  it.each<[string, () => Promise<unknown>]>([
+    ["takes the failure", async () => ({ status: "error" })],
+    ["cannot be reached", () => Promise.reject(new Error("offline"))],
+  ])("after 532, sends stop only once the backend %s", async (_name, reply) => {
+    const setup = await reach("recording", { resumeRecordingId: "rec-1" });
+    let answer!: (value?: unknown) => void;
+    setup.world.clientErrorReply = () =>
+      new Promise((resolve) => {
+        answer = resolve;
+      }).then(reply);
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(setup.world.clientErrors).toEqual([{ id: "rec-1", code: 532 }]);
+    expect(setup.calls.startErrors).toEqual([532]);
+    expect(setup.recorder.snapshot).toMatchObject({ state: "done", error: "RECORDING_ERROR:532" });
+    expect(setup.world.connection().frameTypes()).toEqual([]);
+    answer();
+    await settle();
+    expect(setup.world.connection().frameTypes()).toEqual(["stop"]);
+    expect(setup.world.connection().closed).toBe(true);
+  });
+
+  // Proves the socket given up after 532 tells the page nothing more: the service's own end of
+  // the failed meeting is not taken for a completed one.
+  it("ignores the socket's done frame after 532", async () => {
+    const setup = await reach("recording");
+    setup.world.clientErrorReply = () => new Promise(() => undefined);
+    await vi.advanceTimersByTimeAsync(5000);
+    setup.world.connection().serverSends({ type: "done", recording_id: "rec-1", status: "error" });
+    expect(setup.calls.done).toEqual([]);
+    expect(setup.recorder.snapshot).toMatchObject({ state: "done", error: "RECORDING_ERROR:532" });
+  });
+
+  // Proves a provider reconnect at the start never ends the meeting: audio is held, not missing.
+  it("waits for a provider that reconnects for a minute at the start", async () => {
+    const setup = await reach("recording");
+    const connection = setup.world.connection();
+    connection.serverSends({ type: "provider_reconnecting", attempt: 1 });
+    setup.world.audio().holdFrames(3);
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(setup.recorder.snapshot).toMatchObject({
+      state: "recording",
+      providerReconnecting: true,
+    });
+    connection.serverSends({ type: "provider_reconnected" });
+    // The held audio leaves as one message, which also shows the audio runs.
+    expect(connection.audioBytes).toEqual([3 * 1920]);
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(setup.recorder.snapshot).toMatchObject({
+      state: "recording",
+      providerReconnecting: false,
+    });
+    expect(setup.calls.startErrors).toEqual([]);
+  });
+
+  // Proves the wait counts again, whole, once the provider is back without any audio.
+  it("ends with 532 five seconds after the provider is back when no audio came", async () => {
+    const setup = await reach("recording");
+    const connection = setup.world.connection();
+    await vi.advanceTimersByTimeAsync(4000);
+    connection.serverSends({ type: "provider_reconnecting", attempt: 1 });
+    await vi.advanceTimersByTimeAsync(30_000);
+    connection.serverSends({ type: "provider_reconnected" });
+    await vi.advanceTimersByTimeAsync(4999);
+    expect(setup.recorder.snapshot.state).toBe("recording");
+    await vi.advanceTimersByTimeAsync(1);
+    expect(setup.recorder.snapshot).toMatchObject({ state: "done", error: "RECORDING_ERROR:532" });
   });
 
   it("keeps recording once a first audio frame left", async () => {

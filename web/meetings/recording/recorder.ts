@@ -25,6 +25,7 @@ import {
   type ReconfigureSettings,
   type RecorderOptions,
   type RecorderOutput,
+  type RecorderState,
   type StartOptions,
 } from "./recorderTypes";
 import { sessionMessages } from "./texts";
@@ -50,6 +51,24 @@ function initialOutput(): RecorderOutput {
     microphoneRecovering: false,
   };
 }
+
+/**
+ * The session's state, with what belongs to a state alone: a start's cancel signal, a running
+ * resume. The page reads its kind as `state`.
+ */
+type Session =
+  | { kind: "idle" }
+  | { kind: "connecting"; start: AbortController }
+  | { kind: "recording" }
+  | { kind: "paused"; resuming: boolean }
+  | { kind: "finalizing" }
+  | { kind: "done" };
+
+const IDLE: Session = { kind: "idle" };
+const RECORDING: Session = { kind: "recording" };
+const PAUSED: Session = { kind: "paused", resuming: false };
+const FINALIZING: Session = { kind: "finalizing" };
+const DONE: Session = { kind: "done" };
 
 /** A start that a stop (or a newer start) called off; it ends quietly. */
 class StartCancelled extends Error {}
@@ -80,12 +99,8 @@ export class Recorder {
   private options: RecorderOptions;
   private readonly clock: ElapsedClock;
 
-  private starting = false;
-  private startController: AbortController | null = null;
-  private resuming = false;
-  private stopRequested = false;
-  private paused = false;
-  private leaving = false;
+  private session: Session = IDLE;
+  /** The server asked for the capture probes of a resume (a fact of the connection). */
   private resumeTrace = false;
 
   private audio: AudioSession | null = null;
@@ -133,31 +148,23 @@ export class Recorder {
 
   /** Starts (or resumes, or takes over) the live session. */
   async start(startOptions: StartOptions = {}): Promise<void> {
-    if (this.starting || this.recordingId !== null) return;
+    if (this.session.kind === "connecting" || this.recordingId !== null) return;
     const options = this.options;
     const controller = new AbortController();
-    this.starting = true;
-    this.startController = controller;
-    this.leaving = false;
     this.resumeRecordingId = options.resumeRecordingId ?? null;
     this.trace = new CaptureTrace({
       recordingId: () => this.recordingId ?? this.resumeRecordingId,
       send: (id, batch) => this.ports.backend.sendCaptureTrace(id, batch),
     });
     this.logStep(startOptions.resumed ? traceSteps.resumeRequested : traceSteps.startRequested);
-    this.stopRequested = false;
-    this.paused = false;
     this.resumeTrace = false;
     this.sourceGeneration = null;
     this.attemptId = randomId();
     this.reportResumed = startOptions.resumed === true;
     this.clock.stop();
     this.clock.set(options.initialElapsedSeconds ?? recorderDefaults.initialElapsedSeconds);
-    this.update({
-      ...initialOutput(),
-      state: "connecting",
-      elapsedSeconds: this.clock.seconds(),
-    });
+    this.update({ ...initialOutput(), elapsedSeconds: this.clock.seconds() });
+    this.enter({ kind: "connecting", start: controller });
     this.clientId = chooseClientId(this.resumeRecordingId, startOptions.takeover === true);
     this.client = this.ports.backend.describeClient().catch(() => ({
       type: "web" as const,
@@ -211,15 +218,10 @@ export class Recorder {
       if (error instanceof StartCancelled || controller.signal.aborted) return;
       if (error instanceof PageStepFailed) {
         this.teardown();
-        this.update({ state: "idle" });
+        this.enter(IDLE);
         throw error.original;
       }
       this.failStart(error);
-    } finally {
-      if (this.startController === controller) {
-        this.starting = false;
-        this.startController = null;
-      }
     }
   }
 
@@ -230,53 +232,52 @@ export class Recorder {
 
   /** Resumes a paused meeting; on failure it stays paused with the error set. */
   async resume(): Promise<void> {
-    if (this.output.state !== "paused" || this.stopRequested || this.resuming) return;
+    if (this.session.kind !== "paused" || this.session.resuming) return;
     const audio = this.audio;
     const connection = this.connection;
     if (!audio || !connection) return;
-    this.resuming = true;
+    const resuming: Session = { kind: "paused", resuming: true };
+    this.enter(resuming);
     try {
       if (this.resumeTrace) this.sendProbe(audio.probeSources());
       await audio.prepareResume();
-      if (this.audio !== audio || this.stopRequested || this.output.state !== "paused") return;
+      if (this.audio !== audio || this.session !== resuming) return;
       connection.clearPartials();
-      this.paused = false;
+      this.enter(RECORDING);
       this.clock.start();
       this.startElapsedTimer();
       this.send({ type: "resume" });
       audio.diagnose("resume");
       audio.startMeter();
       this.logStep(traceSteps.resumed);
-      this.update({ state: "recording", error: null, partialSegments: [] });
+      this.update({ error: null, partialSegments: [] });
       if (this.resumeTrace) void audio.measurePeaks().then((line) => this.sendProbe(line));
     } catch (error) {
       this.logStep(traceSteps.resumeFailed, error);
       const code = this.ports.captureErrorCode(error) ?? 532;
       this.update({ error: recordingError(code) });
     } finally {
-      this.resuming = false;
+      if (this.session === resuming) this.enter(PAUSED);
     }
   }
 
   /** Ends the meeting: before the server's ready frame nothing is sent; after it, "stop". */
   stop(): void {
-    this.stopRequested = true;
     this.logStep(traceSteps.stopRequested);
-    this.update({ error: null, providerReconnecting: false });
-    if (this.starting && this.recordingId === null) {
-      this.startController?.abort();
+    this.update({ error: null });
+    this.providerChanged(false);
+    const session = this.session;
+    if (session.kind === "connecting" && this.recordingId === null) {
+      session.start.abort();
       this.connection?.close();
       this.connection = null;
-      this.paused = true;
       this.teardown();
-      this.update({ state: "done" });
+      this.enter(DONE);
       return;
     }
     const connection = this.connection;
-    const state = this.output.state;
-    if (!connection || state === "done" || state === "idle" || state === "finalizing") return;
-    this.update({ state: "finalizing" });
-    this.paused = true;
+    if (!connection || !isLive(session.kind) || session.kind === "finalizing") return;
+    this.enter(FINALIZING);
     connection.stopKeepAlive();
     this.freezeClock();
     this.audio?.diagnose("stop");
@@ -319,12 +320,11 @@ export class Recorder {
 
   /** The page goes away: nothing more is sent and the close is not taken for a network loss. */
   leavePage(): void {
-    this.leaving = true;
-    this.stopRequested = true;
-    this.startController?.abort();
+    if (this.session.kind === "connecting") this.session.start.abort();
     this.connection?.close();
     this.connection = null;
     this.teardown();
+    this.enter(IDLE);
   }
 
   /** The page became visible again: the shown time catches up at once. */
@@ -339,7 +339,14 @@ export class Recorder {
     const options = this.options;
     const context =
       startOptions.sttContext !== undefined ? startOptions.sttContext : options.sttContext;
-    return this.ports.openConnection({
+    // A socket the session let go of (ended, left, replaced) reports nothing more to it.
+    let opened: OwnerConnection | null = null;
+    const current =
+      <A extends unknown[]>(handle: (...args: A) => void) =>
+      (...args: A) => {
+        if (opened !== null && opened === this.connection) handle(...args);
+      };
+    opened = this.ports.openConnection({
       projectId: options.projectId,
       resumeRecordingId: this.resumeRecordingId,
       query: {
@@ -365,24 +372,26 @@ export class Recorder {
       framesAfterReconnect: (ready) => this.framesAfterReconnect(ready),
       audioHealth: () => ({
         ...(this.audio?.health() ?? { contextState: "none", trackState: "none", muted: false }),
-        paused: this.paused,
+        paused: this.session.kind !== "recording",
       }),
       recoverMicrophone: (reason) => {
-        if (!this.paused && !this.stopRequested) this.audio?.recoverMicrophone(reason);
+        if (this.session.kind === "recording") this.audio?.recoverMicrophone(reason);
       },
-      onReady: (ready, reconnected) => this.onReady(ready, reconnected),
-      onTranscript: (transcript) =>
+      onReady: current((ready, reconnected) => this.onReady(ready, reconnected)),
+      onTranscript: current((transcript) =>
         this.update({ segments: transcript.finals, partialSegments: transcript.partials }),
-      onRecordingState: (frame) => this.onRecordingState(frame),
-      onProviderReconnecting: (reconnecting) => this.update({ providerReconnecting: reconnecting }),
-      onDone: (frame) => this.onDone(frame),
-      onError: (message) => this.onServerError(message),
-      onSuperseded: () => this.onSuperseded(),
-      onRoomEvent: (frame) => this.options.onRoomEvent?.(frame),
-      onDisconnected: (info) => this.onDisconnected(info),
-      onConnectionLost: (error) => this.onConnectionLost(error),
+      ),
+      onRecordingState: current((frame) => this.onRecordingState(frame)),
+      onProviderReconnecting: current((reconnecting) => this.providerChanged(reconnecting)),
+      onDone: current((frame) => this.onDone(frame)),
+      onError: current((message) => this.onServerError(message)),
+      onSuperseded: current(() => this.onSuperseded()),
+      onRoomEvent: current((frame) => this.options.onRoomEvent?.(frame)),
+      onDisconnected: current((info) => this.onDisconnected(info)),
+      onConnectionLost: current((error) => this.onConnectionLost(error)),
       onTrace: (step) => this.logStep(step),
     });
+    return opened;
   }
 
   private afterFirstReady(ready: OwnerReadyFrame): void {
@@ -400,9 +409,12 @@ export class Recorder {
     this.clock.start();
     this.startElapsedTimer();
     audio.startMeter();
-    this.update({ state: "recording", elapsedSeconds: this.clock.seconds() });
+    this.enter(RECORDING);
+    this.update({ elapsedSeconds: this.clock.seconds() });
+    // Audio held for a provider that was away during the handshake waits for its return.
+    if (this.output.providerReconnecting) audio.providerReconnecting(true);
     if (ready.paused === true) this.pauseNow();
-    if (this.resumeTrace && !this.paused) {
+    if (this.resumeTrace && this.session.kind === "recording") {
       this.sendProbe(audio.probeSources());
       void audio.measurePeaks().then((line) => this.sendProbe(line));
     }
@@ -419,13 +431,28 @@ export class Recorder {
           ? message
           : sessionMessages.couldNotStartRecording;
     this.report({ event: "start_failed", liveSessionId: this.liveSessionId, errorCode: code });
+    const recordingId = this.recordingId ?? this.resumeRecordingId;
     this.teardown();
     this.connection?.close();
     this.connection = null;
     this.recordingId = null;
     this.liveSessionId = null;
-    this.update({ state: "idle", error: shown, recordingId: null });
-    if (code !== null) this.options.onStartError?.(code);
+    this.enter(IDLE);
+    this.update({ error: shown, recordingId: null });
+    if (code !== null) void this.reportStartFailure(code, recordingId);
+  }
+
+  /**
+   * A start failed with a capture code: the backend is told, so the meeting is failed rather than
+   * left waiting for audio, and the page marks its copy failed. Settles when the backend answered.
+   */
+  private reportStartFailure(code: number, recordingId: string | null): Promise<void> {
+    this.options.onStartError?.(code);
+    if (recordingId === null) return Promise.resolve();
+    return this.ports.backend.reportClientError(recordingId, code).then(
+      () => undefined,
+      (error: unknown) => this.logStep(traceSteps.clientErrorFailed, error),
+    );
   }
 
   // ---------------------------------------------------------------------------------------------
@@ -450,7 +477,7 @@ export class Recorder {
     this.audio?.socketChanged();
     this.audio?.diagnose("socket_connected");
     this.report({ event: "reconnected", liveSessionId: this.liveSessionId });
-    if (!this.paused) {
+    if (this.session.kind === "recording") {
       this.clock.start();
       this.startElapsedTimer();
     }
@@ -461,8 +488,8 @@ export class Recorder {
     if (this.sourceGeneration !== null) {
       frames.push({ type: "audio_source_changed", generation: this.sourceGeneration });
     }
-    if (this.stopRequested) frames.push({ type: "stop" });
-    else if (this.paused) frames.push({ type: "pause" });
+    if (this.session.kind === "finalizing") frames.push({ type: "stop" });
+    else if (this.session.kind === "paused") frames.push({ type: "pause" });
     else if (ready.paused === true) frames.push({ type: "resume" });
     return frames;
   }
@@ -495,15 +522,14 @@ export class Recorder {
     this.logStep(traceSteps.done);
     this.connection?.close();
     this.connection = null;
-    this.paused = true;
     if (recordingId !== null) forgetLiveSession(recordingId);
     this.recordingId = null;
     this.liveSessionId = null;
     const code = doneErrorCode(frame);
     this.teardown();
     this.ports.stopPlayback?.();
+    this.enter(DONE);
     this.update({
-      state: "done",
       recordingId: null,
       partialSegments: [],
       providerReconnecting: false,
@@ -515,8 +541,9 @@ export class Recorder {
   }
 
   private onServerError(message: string): void {
-    this.update({ error: message, providerReconnecting: false });
-    if (this.stopRequested) this.options.onStopError?.(message);
+    this.update({ error: message });
+    this.providerChanged(false);
+    if (this.session.kind === "finalizing") this.options.onStopError?.(message);
   }
 
   private onSuperseded(): void {
@@ -524,20 +551,20 @@ export class Recorder {
     this.logStep(traceSteps.superseded);
     this.connection?.close();
     this.connection = null;
-    this.paused = true;
     this.recordingId = null;
     this.liveSessionId = null;
     this.teardown();
     if (recordingId !== null) forgetLiveSession(recordingId);
-    this.update({ state: "idle", recordingId: null, partialSegments: [] });
+    this.enter(IDLE);
+    this.update({ recordingId: null, partialSegments: [] });
     this.options.onSuperseded?.(recordingId);
   }
 
   private onDisconnected(info: CloseInfo): void {
-    if (this.leaving) return;
     this.freezeClock();
     this.audio?.diagnose("socket_close", { closeCode: info.code, closeWasClean: info.wasClean });
-    this.update({ providerReconnecting: false, partialSegments: [] });
+    this.providerChanged(false);
+    this.update({ partialSegments: [] });
     this.report({
       event: "disconnected",
       liveSessionId: this.liveSessionId,
@@ -554,9 +581,9 @@ export class Recorder {
   private onConnectionLost(error: string): void {
     this.connection?.close();
     this.connection = null;
-    this.paused = true;
     this.teardown();
-    this.update({ state: "done", error, providerReconnecting: false, partialSegments: [] });
+    this.enter(DONE);
+    this.update({ error, providerReconnecting: false, partialSegments: [] });
   }
 
   // ---------------------------------------------------------------------------------------------
@@ -564,8 +591,8 @@ export class Recorder {
 
   private audioHooks() {
     return {
-      paused: () => this.paused,
-      stopping: () => this.stopRequested || this.output.state === "finalizing",
+      paused: () => this.session.kind !== "recording",
+      stopping: () => !isLive(this.session.kind) || this.session.kind === "finalizing",
       socketOpen: () => this.connection?.isOpen() === true,
       providerReconnecting: () => this.output.providerReconnecting,
       recorderState: () => this.output.state,
@@ -588,25 +615,31 @@ export class Recorder {
   }
 
   private onNoAudio(): void {
-    if (this.output.state !== "recording") return;
+    if (this.session.kind !== "recording") return;
     this.logStep(traceSteps.noAudio);
-    this.paused = true;
-    this.connection?.stopKeepAlive();
-    this.report({ event: "audio_never_started", liveSessionId: this.liveSessionId });
-    this.send({ type: "stop" });
-    // The meeting is over for this tab; a later drop of the socket must not reconnect it.
-    this.connection?.close();
+    // The meeting is over for this tab: the socket reports nothing more, and a drop of it must
+    // not reconnect.
+    const connection = this.connection;
     this.connection = null;
+    connection?.stopKeepAlive();
+    this.report({ event: "audio_never_started", liveSessionId: this.liveSessionId });
+    const reported = this.reportStartFailure(532, this.recordingId ?? this.resumeRecordingId);
     this.teardown();
-    this.update({ state: "done", error: recordingError(532) });
-    this.options.onStartError?.(532);
+    this.enter(DONE);
+    this.update({ error: recordingError(532) });
+    // "stop" waits for the backend to take the failure: a stop first would file the meeting as
+    // done before the failure arrives. Without the backend, the stop still ends the meeting.
+    void reported.then(() => {
+      connection?.send({ type: "stop" });
+      connection?.close();
+    });
   }
 
   // ---------------------------------------------------------------------------------------------
   // Helpers
 
   private pauseNow(): void {
-    this.paused = true;
+    this.enter(PAUSED);
     this.audio?.cancelStartWatchdog();
     this.connection?.clearPartials();
     this.freezeClock();
@@ -614,7 +647,19 @@ export class Recorder {
     this.audio?.diagnose("pause");
     this.audio?.stopMeter();
     this.logStep(traceSteps.paused);
-    this.update({ state: "paused", partialSegments: [] });
+    this.update({ partialSegments: [] });
+  }
+
+  private enter(session: Session): void {
+    this.session = session;
+    this.update({ state: session.kind });
+  }
+
+  /** The provider flag changed: the page shows it, the audio holds or releases what it keeps. */
+  private providerChanged(reconnecting: boolean): void {
+    if (this.output.providerReconnecting === reconnecting) return;
+    this.update({ providerReconnecting: reconnecting });
+    this.audio?.providerReconnecting(reconnecting);
   }
 
   private send(frame: ClientFrame): void {
@@ -685,6 +730,13 @@ export class Recorder {
     this.output = next;
     for (const listener of this.listeners) listener();
   }
+}
+
+/** Whether a state belongs to a running meeting (the socket may carry it). */
+function isLive(state: RecorderState): boolean {
+  return (
+    state === "connecting" || state === "recording" || state === "paused" || state === "finalizing"
+  );
 }
 
 /** The "reconfigure" frame of changed settings. */

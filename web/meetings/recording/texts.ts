@@ -1,5 +1,6 @@
 // Texts of the recording session: every recording error code and the session's own messages.
 import type { TextTable } from "@/i18n";
+import type { handshakeMessages } from "../stream/handshakeMessages";
 import type { KnownErrorCode } from "./errorCodes";
 
 /** Messages the session sets as its error; they are stored in English and shown translated. */
@@ -21,6 +22,8 @@ export type RecordingTexts = {
   /** Replaces the speech provider's name in any error shown. */
   recordingServer: string;
   messages: Record<SessionMessage, string>;
+  /** The owner socket's refusals during the handshake. */
+  handshake: Record<keyof typeof handshakeMessages, string>;
   supersededBanner: string;
   moveMeetingHere: string;
 };
@@ -66,6 +69,10 @@ export const recordingTexts: TextTable<RecordingTexts> = {
         "Recording finalization was not confirmed by the server.",
       "Could not finalize recording.": "Could not finalize recording.",
     },
+    handshake: {
+      tokenExpired: "Authentication failed — token expired, please refresh the page.",
+      accessDenied: "Project not found or access denied.",
+    },
     supersededBanner:
       "This meeting is being recorded on another device or tab. You are viewing it read-only.",
     moveMeetingHere: "Move the meeting to this device",
@@ -109,6 +116,11 @@ export const recordingTexts: TextTable<RecordingTexts> = {
         "録音の終了がサーバーで確認されませんでした。",
       "Could not finalize recording.": "録音を終了できませんでした。",
     },
+    handshake: {
+      tokenExpired:
+        "認証に失敗しました。トークンの有効期限が切れています。ページを再読み込みしてください。",
+      accessDenied: "プロジェクトが見つからないか、アクセスが拒否されました。",
+    },
     supersededBanner:
       "この会議は別のデバイスまたはタブで録音されています。閲覧専用で表示しています。",
     moveMeetingHere: "会議をこのデバイスに移す",
@@ -151,6 +163,10 @@ export const recordingTexts: TextTable<RecordingTexts> = {
       "Recording finalization was not confirmed by the server.":
         "Máy chủ chưa xác nhận việc hoàn tất bản ghi.",
       "Could not finalize recording.": "Không thể hoàn tất bản ghi.",
+    },
+    handshake: {
+      tokenExpired: "Xác thực thất bại — mã truy cập đã hết hạn, vui lòng tải lại trang.",
+      accessDenied: "Không tìm thấy dự án hoặc quyền truy cập bị từ chối.",
     },
     supersededBanner:
       "Cuộc họp này đang được ghi trên một thiết bị hoặc thẻ khác. Bạn đang xem ở chế độ chỉ đọc.",

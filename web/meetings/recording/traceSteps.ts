@@ -12,6 +12,7 @@ export const traceSteps = {
   stopRequested: "Yêu cầu kết thúc cuộc họp",
   statusUnavailable: "Không đọc được trạng thái bản ghi trước khi kết nối lại",
   noAudio: "Không gửi được khung âm thanh nào sau 5 giây",
+  clientErrorFailed: "Không báo được lỗi bắt đầu ghi âm cho máy chủ",
   superseded: "Cuộc họp đã được chuyển sang thiết bị hoặc thẻ khác",
   done: "Máy chủ xác nhận kết thúc cuộc họp",
 } as const;

@@ -12,6 +12,8 @@ export type MeetingSetup = {
   autoStart: boolean;
   audioSourceMode: string;
   audioInputDeviceId?: string;
+  /** The chosen device's name, as the backend keeps it beside the id. */
+  audioInputDeviceLabel?: string;
   speechLanguages: string[];
   enableTranslation: boolean;
   translationMode: "one_way" | "two_way";

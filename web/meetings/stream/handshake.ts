@@ -3,6 +3,7 @@
 import { parseServerFrame, type OwnerReadyFrame } from "@/api/speech";
 import { errorFrameMessage } from "./frameRules";
 import { hideToken } from "./ownerUrl";
+import { handshakeMessages } from "./handshakeMessages";
 
 /** How long one address may take to answer with "ready". */
 export const HANDSHAKE_TIMEOUT_MS = 10_000;
@@ -37,8 +38,8 @@ function serverBase(url: string): string {
 }
 
 function closeMessage(event: CloseEvent): string {
-  if (event.code === 4001) return "Authentication failed — token expired, please refresh the page.";
-  if (event.code === 4003) return "Project not found or access denied.";
+  if (event.code === 4001) return handshakeMessages.tokenExpired;
+  if (event.code === 4003) return handshakeMessages.accessDenied;
   const reason = event.reason ? `: ${event.reason}` : "";
   return `WebSocket closed before handshake (code ${event.code}${reason}). Cloudflare tunnel may not be running.`;
 }

@@ -26,7 +26,9 @@ import { LifecycleNotices } from "../lifecycle/LifecycleNotices";
 import { useMeetingCopy } from "../lifecycle/useMeetingCopy";
 import { useMeetingDone } from "../lifecycle/useMeetingDone";
 import { useMeetingLifecycle } from "../lifecycle/useMeetingLifecycle";
-import { audioSettingsOf, editedSetup, type ResumeEdits } from "../lifecycle/resumeEdits";
+import { editedSetup, type ResumeEdits } from "../lifecycle/resumeEdits";
+import { audioSettingsOf, liveSettingsOf, recorderSettingsOf } from "../lifecycle/sessionSettings";
+import { readEndpointTuning } from "../setup/endpointTuning";
 import { resumesEnded } from "../lifecycle/resumeFlow";
 import { useWakeLock } from "../lifecycle/useWakeLock";
 import type { AudioChoice } from "../create/AudioSourcePicker";
@@ -37,9 +39,11 @@ import { MeetingMenu } from "../actions/MeetingMenu";
 import { SummaryPanel } from "../summary/SummaryPanel";
 import { useMeetingSummary } from "../summary/useMeetingSummary";
 import { MeetingNotes } from "./MeetingNotes";
-import { followsLiveMeeting } from "./liveViewerRules";
+import { followsLiveMeeting, opensViewer, type ViewerRefusal } from "./liveViewerRules";
+import { MeetingEndingNotice } from "./MeetingEndingNotice";
+import { shownStateLabel } from "./meetingFailure";
 import { useLiveViewer } from "./useLiveViewer";
-import { meetingTexts, stateLabel } from "./texts";
+import { meetingTexts } from "./texts";
 import { TakeoverDialog } from "./TakeoverDialog";
 
 /** The set-up a start uses: the one saved for the meeting, else the defaults. */
@@ -67,6 +71,7 @@ export function MeetingSession({
   observe = false,
   onStateChange,
   onComplete,
+  onRefused,
 }: {
   detail: MeetingDetail;
   userId: string;
@@ -75,6 +80,8 @@ export function MeetingSession({
   initialAudioStream?: MediaStream | null;
   /** The page watches the meeting without taking it over, even when the user runs it. */
   observe?: boolean;
+  /** The speech server keeps the user out of the meeting. */
+  onRefused?(refusal: ViewerRefusal): void;
 } & Partial<Pick<WorkspaceViewCallbacks, "onStateChange" | "onComplete">>) {
   const texts = useTexts(meetingTexts);
   const errorTexts = useTexts(recordingTexts);
@@ -90,9 +97,19 @@ export function MeetingSession({
   const setup = useMemo(() => {
     const saved = editedSetup(startSetup(meeting.id), resumeEdits);
     if (audioChoice === null) return saved;
-    const { audioSourceMode, audioInputDeviceId } = audioChoice;
-    return { ...saved, audioSourceMode, audioInputDeviceId: audioInputDeviceId || undefined };
+    const { audioSourceMode, audioInputDeviceId, audioInputDeviceLabel } = audioChoice;
+    return {
+      ...saved,
+      audioSourceMode,
+      audioInputDeviceId: audioInputDeviceId || undefined,
+      audioInputDeviceLabel: audioInputDeviceId ? audioInputDeviceLabel : undefined,
+    };
   }, [meeting.id, audioChoice, resumeEdits]);
+  const liveSettings = useMemo(
+    () => liveSettingsOf(meeting.stt_context, readEndpointTuning()),
+    [meeting.stt_context],
+  );
+  const audioSettings = useMemo(() => audioSettingsOf(setup, liveSettings), [setup, liveSettings]);
   const [startError, setStartError] = useState<string | null>(null);
   const [notesVersion, setNotesVersion] = useState(0);
   const [takeoverOffered, setTakeoverOffered] = useState(false);
@@ -118,21 +135,23 @@ export function MeetingSession({
     audioSourceMode:
       setup.audioSourceMode === "input_plus_shared" ? "input_plus_shared" : "input_only",
     audioInputDeviceId: setup.audioInputDeviceId,
-    speechLanguages: setup.speechLanguages,
+    ...recorderSettingsOf(setup, liveSettings),
     initialAudioStream,
     onDone: (_recordingId, autoFinalizedReason) => {
       summary.requestFinal({ endedWithMail: meetingDone.endedWithMail() });
       if (meetingDone.handle(autoFinalizedReason)) return;
       complete();
     },
+    // The recorder has told the backend; the page's copy fails the same way.
+    onStartError: (code) => changeMeeting({ status: "error", error_code: code }),
     onSuperseded,
     onRoomEvent,
   });
   const live = liveStates.has(recorder.state);
 
   const saveSettings = useCallback(
-    (signal: AbortSignal) => saveAudioSettings(meeting.id, audioSettingsOf(setup), signal),
-    [meeting.id, setup],
+    (signal: AbortSignal) => saveAudioSettings(meeting.id, audioSettings, signal),
+    [meeting.id, audioSettings],
   );
 
   const start = useCallback(
@@ -146,12 +165,17 @@ export function MeetingSession({
           }
         : undefined;
       try {
-        await recorder.start({ resumed, beforeConnect, takeover });
+        await recorder.start({
+          resumed,
+          beforeConnect,
+          takeover,
+          sttContext: liveSettings.sttContext,
+        });
       } catch (error) {
         setStartError(errorDetailText(error) ?? texts.startFailed);
       }
     },
-    [meeting.id, recorder, setup, saveSettings, texts.startFailed],
+    [meeting.id, recorder, setup, liveSettings, saveSettings, texts.startFailed],
   );
 
   const decided = useRef(false);
@@ -196,6 +220,7 @@ export function MeetingSession({
     recorder,
     setup,
     saveAudioSettings: saveSettings,
+    audioSettings,
     applyResumeEdits,
     startSession: (takeover) => start(true, false, takeover),
     stopSession: stop,
@@ -205,15 +230,16 @@ export function MeetingSession({
   });
 
   // A live meeting this tab does not run is followed as any member sees it.
-  const following = followsLiveMeeting({
+  const followFacts = {
     status: meeting.status,
     operates: meetingOperatorId(meeting) === userId && !observe,
     readOnly,
     sessionLive: live,
-  });
+  };
+  const following = followsLiveMeeting(followFacts);
   const viewer = useLiveViewer({
     recordingId: meeting.id,
-    follow: following,
+    follow: opensViewer({ ...followFacts, scheduled: meeting.scheduled === true }),
     observe,
     scheduled: meeting.scheduled === true,
     onSummary: (published) => summary.adopt(published),
@@ -221,6 +247,8 @@ export function MeetingSession({
       changeMeeting(fields);
       reload();
     },
+    onStarted: () => changeMeeting({ status: "uploading", scheduled: false }),
+    onRefused: (refusal) => onRefused?.(refusal),
   });
 
   const rows = combineTranscriptRows(
@@ -253,7 +281,7 @@ export function MeetingSession({
   const finished = meeting.status === "done" || meeting.status === "error";
   // A live meeting keeps the screen awake, for the one who runs it and for those who follow it.
   useWakeLock(live || following);
-  const shownState = live || recorder.state === "done" ? recorder.state : meeting.status;
+  const shownState = shownStateLabel({ live, recorderState: recorder.state, meeting });
   const error =
     recorder.error === null ? startError : sessionErrorMessage(recorder.error, errorTexts);
 
@@ -262,7 +290,7 @@ export function MeetingSession({
       <header className="flex flex-wrap items-center gap-3">
         <h1 className="font-display text-title font-semibold">{meeting.name}</h1>
         <span role="status" className="rounded-control bg-surface-muted px-2 py-1 text-caption">
-          {texts.states[stateLabel(shownState)]}
+          {texts.states[shownState]}
         </span>
         {live && (
           <span aria-label={texts.elapsed} className="tabular-nums text-muted">
@@ -325,6 +353,11 @@ export function MeetingSession({
           {viewer.hostNote === "paused" ? texts.hostPaused : texts.hostResumed}
         </p>
       )}
+      {following && viewer.ownerConnected === false && (
+        <p aria-live="polite" className="rounded-card border border-border bg-surface-muted p-3">
+          {texts.hostAway}
+        </p>
+      )}
       {takeoverOffered && (
         <TakeoverDialog
           texts={texts.takeover}
@@ -351,6 +384,10 @@ export function MeetingSession({
         >
           {error}
         </p>
+      )}
+      {/* A session error already says why the meeting failed. */}
+      {!live && error === null && (
+        <MeetingEndingNotice meeting={meeting} texts={texts} errorTexts={errorTexts} />
       )}
       <LifecycleNotices lifecycle={lifecycle} userId={userId} />
       <SummaryPanel

@@ -10,16 +10,18 @@ import { refusal } from "@/api/testing/refusal";
 const load = vi.hoisted(() => vi.fn<(id: string) => Promise<MeetingDetail>>());
 vi.mock("../review/meetingLoad", () => ({ loadMeetingDetail: load }));
 vi.mock("@/shell/session/AuthProvider", () => ({ useAuth: () => ({ user: { id: "u1" } }) }));
-const session = vi.hoisted(() => ({ operates: true }));
+const session = vi.hoisted(() => ({ operates: true, refusal: "blocked" }));
 vi.mock("./MeetingSession", async () => {
   const { useEffect } = await import("react");
   return {
     MeetingSession: ({
       detail,
       onStateChange,
+      onRefused,
     }: {
       detail: MeetingDetail;
       onStateChange(summary: unknown): void;
+      onRefused(refusal: string): void;
     }) => {
       useEffect(() => {
         onStateChange({
@@ -28,7 +30,12 @@ vi.mock("./MeetingSession", async () => {
           isOperator: session.operates,
         });
       }, [detail, onStateChange]);
-      return <p>{`session of ${detail.recording.name}`}</p>;
+      return (
+        <>
+          <p>{`session of ${detail.recording.name}`}</p>
+          <button onClick={() => onRefused(session.refusal)}>socket refuses</button>
+        </>
+      );
     },
   };
 });
@@ -53,6 +60,7 @@ async function show(language = "en") {
 
 beforeEach(() => {
   session.operates = true;
+  session.refusal = "blocked";
   load.mockReset();
   sessionStorage.clear();
   callbacks = {
@@ -88,6 +96,51 @@ describe("the hosted meeting view", () => {
     expect(sessionStorage.getItem("tavrel.blockedRecording.r1")).toBe("1");
     fireEvent.click(screen.getByRole("button", { name: "Go back" }));
     expect(callbacks.onLeave).toHaveBeenCalledOnce();
+  });
+
+  // Proves both refusals show their screen whether the backend refused the load or the speech
+  // server refused the viewer socket, and that only a block is remembered.
+  it.each<[string, "rest" | "socket", string, string]>([
+    [
+      "a blocked load",
+      "rest",
+      "participant_blocked",
+      "You are not allowed to join this meeting. Please contact the host or project manager for details.",
+    ],
+    [
+      "a forbidden anonymous load",
+      "rest",
+      "observe_forbidden",
+      "You may not view this meeting anonymously.",
+    ],
+    [
+      "a blocked viewer socket",
+      "socket",
+      "blocked",
+      "You are not allowed to join this meeting. Please contact the host or project manager for details.",
+    ],
+    [
+      "a forbidden anonymous viewer socket",
+      "socket",
+      "observeForbidden",
+      "You may not view this meeting anonymously.",
+    ],
+  ])("shows the refusal of %s", async (_name, source, code, text) => {
+    if (source === "rest") load.mockRejectedValue(refusal(403, { detail: { code } }));
+    else {
+      load.mockResolvedValue(detail);
+      session.refusal = code;
+    }
+    await show();
+    if (source === "socket") {
+      await act(async () =>
+        fireEvent.click(screen.getByRole("button", { name: "socket refuses" })),
+      );
+    }
+    expect(screen.getByRole("alert")).toHaveTextContent(text);
+    expect(screen.queryByText("session of Planning")).toBeNull();
+    const blocked = code === "participant_blocked" || code === "blocked";
+    expect(sessionStorage.getItem("tavrel.blockedRecording.r1")).toBe(blocked ? "1" : null);
   });
 
   it("leaves a meeting that does not run", async () => {

@@ -7,9 +7,10 @@ import { useCallback, useEffect, useState } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { Button } from "@/ui/Button";
-import { blockedParticipantCode, markBlocked } from "../workspace/blockedMeeting";
+import { markBlocked } from "../workspace/blockedMeeting";
 import { workspaceTexts } from "../workspace/texts";
 import type { ActiveMeeting, WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
+import { refusalOfCode, type ViewerRefusal } from "./liveViewerRules";
 import { MeetingSession } from "./MeetingSession";
 import { useMeetingDetail } from "./useMeetingDetail";
 
@@ -38,7 +39,10 @@ export function MeetingView({
     recordingId,
     user !== null,
   );
-  const blocked = detail === null && failed && failureCode === blockedParticipantCode;
+  // Refused by the backend when loading, or by the speech server when following the meeting.
+  const [socketRefusal, setSocketRefusal] = useState<ViewerRefusal | null>(null);
+  const refusal = (detail === null && failed ? refusalOfCode(failureCode) : null) ?? socketRefusal;
+  const blocked = refusal === "blocked";
   const [running, setRunning] = useState(false);
   const [attending, setAttending] = useState(false);
   const { onStateChange, onRegisterLeave } = callbacks;
@@ -61,13 +65,13 @@ export function MeetingView({
   }, [blocked, recordingId]);
 
   if (user === null) return null;
-  if (blocked) {
+  if (refusal !== null) {
     return (
       <div
         role="alert"
         className="m-6 flex flex-col items-start gap-3 rounded-card border border-border bg-surface p-4"
       >
-        <p>{texts.blocked}</p>
+        <p>{blocked ? texts.blocked : texts.observeForbidden}</p>
         <Button onClick={callbacks.onLeave}>{texts.goBack}</Button>
       </div>
     );
@@ -102,6 +106,7 @@ export function MeetingView({
         observe={observe}
         onStateChange={reportState}
         onComplete={callbacks.onComplete}
+        onRefused={setSocketRefusal}
       />
     </>
   );

@@ -8,8 +8,11 @@ import {
   mergeNotes,
   noteFromFrame,
   noteFromLive,
+  opensViewer,
+  refusalOfCode,
   summaryFromFrame,
   type FollowFacts,
+  type ViewerFacts,
 } from "./liveViewerRules";
 
 describe("followsLiveMeeting", () => {
@@ -33,6 +36,50 @@ describe("followsLiveMeeting", () => {
     ["a failed meeting", { status: "error", readOnly: true }, false],
   ])("%s: %s", (_name, facts, follows) => {
     expect(followsLiveMeeting({ ...base, ...facts })).toBe(follows);
+  });
+});
+
+describe("opensViewer", () => {
+  const base: ViewerFacts = {
+    status: "uploading",
+    operates: false,
+    readOnly: false,
+    sessionLive: false,
+    scheduled: false,
+  };
+  // Proves who opens the viewer socket: followers of a live meeting, anyone (its operator too)
+  // waiting for a scheduled meeting to start.
+  it.each<[string, Partial<ViewerFacts>, boolean]>([
+    ["a member's live meeting", {}, true],
+    ["the live meeting the tab runs", { operates: true }, false],
+    ["a scheduled meeting not started, for a member", { status: "pending", scheduled: true }, true],
+    [
+      "a scheduled meeting not started, for its operator",
+      { status: "pending", scheduled: true, operates: true },
+      true,
+    ],
+    ["a meeting not started and not scheduled", { status: "pending" }, false],
+    [
+      "a scheduled meeting once this tab starts it",
+      { status: "pending", scheduled: true, sessionLive: true },
+      false,
+    ],
+    ["a finished scheduled meeting", { status: "done", scheduled: true }, false],
+  ])("%s", (_name, facts, opens) => {
+    expect(opensViewer({ ...base, ...facts })).toBe(opens);
+  });
+});
+
+describe("refusalOfCode", () => {
+  it.each<[string | null, string | null]>([
+    ["participant_blocked", "blocked"],
+    ["observe_forbidden", "observeForbidden"],
+    ["not_found", null],
+    [null, null],
+    // Hostile: a code is matched whole, not by its parts.
+    ["observe_forbidden ", null],
+  ])("%s", (code, refusal) => {
+    expect(refusalOfCode(code)).toBe(refusal);
   });
 });
 

@@ -3,6 +3,7 @@
 import type { Meeting, MeetingNote } from "@/api/meetingDetail";
 import type { DoneFrame, LiveNote, ServerFrame } from "@/api/speech";
 import type { AccessDecision } from "../stream/viewerSocket";
+import { blockedParticipantCode } from "../workspace/blockedMeeting";
 import type { PublishedSummary } from "../summary/useMeetingSummary";
 
 /** What the page knows when deciding whether to follow the meeting. */
@@ -19,6 +20,29 @@ export type FollowFacts = {
 /** A live meeting that this tab does not operate is followed as any other member sees it. */
 export function followsLiveMeeting({ status, operates, readOnly, sessionLive }: FollowFacts) {
   return status === "uploading" && !sessionLive && (!operates || readOnly);
+}
+
+/** Why the server keeps this user out of the meeting. */
+export type ViewerRefusal = "blocked" | "observeForbidden";
+
+/** The refusal a REST answer's `detail.code` stands for, else null. */
+export function refusalOfCode(code: string | null): ViewerRefusal | null {
+  if (code === blockedParticipantCode) return "blocked";
+  if (code === "observe_forbidden") return "observeForbidden";
+  return null;
+}
+
+/** What the page knows when deciding whether to open the viewer socket at all. */
+export type ViewerFacts = FollowFacts & { scheduled: boolean };
+
+/**
+ * The viewer socket is open while the meeting is followed, and for a scheduled meeting that has not
+ * started (for its operator too, to learn when it starts). A refused user never gets this far: the
+ * page shows the refusal instead of the meeting.
+ */
+export function opensViewer(facts: ViewerFacts): boolean {
+  if (facts.sessionLive) return false;
+  return followsLiveMeeting(facts) || (facts.scheduled && facts.status === "pending");
 }
 
 const text = (value: unknown): string | null => (typeof value === "string" ? value : null);
@@ -80,7 +104,7 @@ export function endedMeetingFields(frame: DoneFrame): Partial<Meeting> {
  * (the recording loads, the network failed) tries again.
  */
 export function accessAfterRefusal(status: number | null, code: string | null): AccessDecision {
-  if (code === "participant_blocked") return "blocked";
+  if (code === blockedParticipantCode) return "blocked";
   if (status === 401 || status === 403 || status === 404) return "stop";
   return "retry";
 }

@@ -1,5 +1,6 @@
 // Texts of the meeting page.
 import type { TextTable } from "@/i18n";
+import type { EndReason } from "./meetingFailure";
 
 /** The session's and meeting's states the page names. */
 export type MeetingStateLabel =
@@ -10,6 +11,7 @@ export type MeetingStateLabel =
   | "paused"
   | "finalizing"
   | "done"
+  | "failed"
   | "other";
 
 /** The texts of one language. */
@@ -34,6 +36,10 @@ export type MeetingTexts = {
   /** What a follower of the meeting is told about its host. */
   hostPaused: string;
   hostResumed: string;
+  /** A follower is told the host's connection dropped. */
+  hostAway: string;
+  /** How a finished meeting ended. */
+  ending: { title: string; reasons: Record<EndReason, string> };
   takeover: {
     title: string;
     body: string;
@@ -55,6 +61,7 @@ export const meetingTexts: TextTable<MeetingTexts> = {
       paused: "Paused",
       finalizing: "Saving",
       done: "Completed",
+      failed: "Failed",
       other: "Meeting Detail",
     },
     loading: "Loading meeting…",
@@ -75,6 +82,17 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     elapsed: "Elapsed time",
     hostPaused: "The host paused the meeting.",
     hostResumed: "The host resumed the meeting.",
+    hostAway: "The host lost the connection. The meeting continues when the host is back.",
+    ending: {
+      title: "How the meeting ended",
+      reasons: {
+        transcript_inactivity:
+          "The meeting stopped automatically because there was no new transcript for 15 minutes.",
+        owner_disconnected: "The meeting ended because the host stayed disconnected too long.",
+        start_abandoned: "The meeting was closed because its recording never started.",
+        other: "The system ended the meeting automatically.",
+      },
+    },
     takeover: {
       title: "The meeting is connected on another device",
       body: "This meeting is being recorded on another device or tab. Do you want to move the meeting to this device?",
@@ -93,6 +111,7 @@ export const meetingTexts: TextTable<MeetingTexts> = {
       paused: "一時停止中",
       finalizing: "保存中",
       done: "完了",
+      failed: "失敗",
       other: "会議の詳細",
     },
     loading: "会議を読み込んでいます…",
@@ -113,6 +132,16 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     elapsed: "経過時間",
     hostPaused: "ホストが会議を一時停止しました。",
     hostResumed: "ホストが会議を再開しました。",
+    hostAway: "ホストの接続が切れました。ホストが戻ると会議が続きます。",
+    ending: {
+      title: "会議の終了について",
+      reasons: {
+        transcript_inactivity: "15分間新しい文字起こしがなかったため、会議は自動的に停止しました。",
+        owner_disconnected: "ホストの切断が長く続いたため、会議は終了しました。",
+        start_abandoned: "録音が開始されなかったため、会議は終了しました。",
+        other: "システムが会議を自動的に終了しました。",
+      },
+    },
     takeover: {
       title: "会議は別のデバイスで接続されています",
       body: "この会議は別のデバイスまたはタブで録音されています。会議をこのデバイスに移動しますか？",
@@ -131,6 +160,7 @@ export const meetingTexts: TextTable<MeetingTexts> = {
       paused: "Đã tạm dừng",
       finalizing: "Đang lưu",
       done: "Đã hoàn tất",
+      failed: "Thất bại",
       other: "Chi tiết cuộc họp",
     },
     loading: "Đang tải cuộc họp…",
@@ -151,6 +181,16 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     elapsed: "Thời gian đã trôi qua",
     hostPaused: "Người chủ trì đã tạm dừng cuộc họp.",
     hostResumed: "Người chủ trì đã tiếp tục cuộc họp.",
+    hostAway: "Người chủ trì bị mất kết nối. Cuộc họp sẽ tiếp tục khi người chủ trì quay lại.",
+    ending: {
+      title: "Cuộc họp đã kết thúc như thế nào",
+      reasons: {
+        transcript_inactivity: "Cuộc họp đã tự động dừng vì không có bản ghi mới trong 15 phút.",
+        owner_disconnected: "Cuộc họp đã kết thúc vì người chủ trì mất kết nối quá lâu.",
+        start_abandoned: "Cuộc họp đã được đóng vì việc ghi âm không bắt đầu được.",
+        other: "Hệ thống đã tự động kết thúc cuộc họp.",
+      },
+    },
     takeover: {
       title: "Cuộc họp đang được kết nối trên thiết bị khác",
       body: "Cuộc họp này đang được ghi trên một thiết bị hoặc thẻ khác. Bạn có muốn chuyển cuộc họp sang thiết bị này không?",
@@ -174,5 +214,6 @@ export function stateLabel(state: string): MeetingStateLabel {
     "finalizing",
     "done",
   ];
+  if (state === "error") return "failed";
   return known.includes(state) ? (state as MeetingStateLabel) : "other";
 }

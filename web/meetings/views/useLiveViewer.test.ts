@@ -30,6 +30,8 @@ function setUp(options: Partial<LiveViewerOptions> = {}) {
     scheduled: false,
     onSummary: vi.fn(),
     onEnded: vi.fn(),
+    onStarted: vi.fn(),
+    onRefused: vi.fn(),
     connection: {
       getToken: async () => "tok",
       checkAccess,
@@ -89,6 +91,32 @@ describe("useLiveViewer", () => {
     });
     expect(texts(result.current.rows)).toEqual(["hello", "again", "~and"]);
     expect(props.onEnded).not.toHaveBeenCalled();
+  });
+
+  // Proves the socket's word on the host, a scheduled start and a refusal reaches the page.
+  it("tells the page of the host's presence and of a scheduled meeting that started", async () => {
+    const { socket, result, props } = await connected({ scheduled: true }, [
+      { ...READY, scheduled: true, live_owner_connected: false },
+    ]);
+    expect(result.current.ownerConnected).toBe(false);
+    expect(props.onStarted).not.toHaveBeenCalled();
+    act(() =>
+      socket.receive({ type: "owner_connection", recording_id: "r1", live_owner_connected: true }),
+    );
+    expect(result.current.ownerConnected).toBe(true);
+    act(() => socket.receive({ type: "recording_state", state: "recording", scheduled: false }));
+    expect(props.onStarted).toHaveBeenCalledTimes(1);
+  });
+
+  it.each<[string, number, string, string]>([
+    ["a block", 4003, "participant_blocked", "blocked"],
+    ["a refused anonymous watcher", 4013, "", "observeForbidden"],
+  ])("tells the page of %s and stops", async (_name, code, reason, refusal) => {
+    const { socket, props, factory } = await connected();
+    act(() => socket.serverClose(code, reason));
+    await act(() => vi.advanceTimersByTimeAsync(30_000));
+    expect(props.onRefused).toHaveBeenCalledWith(refusal);
+    expect(factory.sockets).toHaveLength(1);
   });
 
   it("lists the ready frame's notes, adds those created later and sends the user's own", async () => {

@@ -21,6 +21,7 @@ import {
   noteFromFrame,
   noteFromLive,
   summaryFromFrame,
+  type ViewerRefusal,
 } from "./liveViewerRules";
 
 /** How the viewer reaches the speech server and the backend; tests hand in fakes. */
@@ -41,6 +42,10 @@ export type LiveViewerOptions = {
   onSummary(summary: PublishedSummary): void;
   /** The meeting ended: the page's copy of it changes so. */
   onEnded(fields: Partial<Meeting>): void;
+  /** A scheduled meeting started: the page's copy becomes a live one. */
+  onStarted(): void;
+  /** The server will not let this user follow the meeting; the socket stops trying. */
+  onRefused(refusal: ViewerRefusal): void;
   connection?: Partial<ViewerConnection>;
 };
 
@@ -52,6 +57,8 @@ export type LiveViewer = {
   hostNote: HostNote;
   /** The meeting's running time as the host reports it, counting up while recording. */
   elapsedSeconds: number | null;
+  /** Whether the host's socket is connected, once the server said. */
+  ownerConnected: boolean | null;
   /** Adds a note through the socket; says whether it was sent. */
   sendNote(content: string, elapsedSeconds: number): boolean;
 };
@@ -76,6 +83,7 @@ export function useLiveViewer(options: LiveViewerOptions): LiveViewer {
   const [host, setHost] = useState<Host | null>(null);
   const [note, setNote] = useState<HostNote>(null);
   const [now, setNow] = useState(() => Date.now());
+  const [ownerConnected, setOwnerConnected] = useState<boolean | null>(null);
   const socket = useRef<ViewerSocket | null>(null);
   // Socket events read the page's latest callbacks from here.
   const latest = useRef(options);
@@ -87,6 +95,7 @@ export function useLiveViewer(options: LiveViewerOptions): LiveViewer {
     setNotes([]);
     setHost(null);
     setNote(null);
+    setOwnerConnected(null);
     let previousState: string | null = null;
     let resumedTimer: ReturnType<typeof setTimeout> | undefined;
     let ended = false;
@@ -119,6 +128,10 @@ export function useLiveViewer(options: LiveViewerOptions): LiveViewer {
         setNote(null);
         latest.current.onEnded(endedMeetingFields(frame));
       },
+      onOwnerPresence: setOwnerConnected,
+      onScheduledStarted: () => latest.current.onStarted(),
+      onBlocked: () => latest.current.onRefused("blocked"),
+      onObserveForbidden: () => latest.current.onRefused("observeForbidden"),
       onRoomEvent: (frame) => {
         const created = noteFromFrame(frame);
         if (created !== null) setNotes((current) => mergeNotes(current, [created]));
@@ -136,6 +149,7 @@ export function useLiveViewer(options: LiveViewerOptions): LiveViewer {
       if (!ended) setRows(null);
       setHost(null);
       setNote(null);
+      setOwnerConnected(null);
     };
   }, [follow, recordingId, observe]);
 
@@ -161,6 +175,7 @@ export function useLiveViewer(options: LiveViewerOptions): LiveViewer {
       host === null || host.duration === null
         ? null
         : shownDuration(host.duration, host.reportedAt, now, host.state),
+    ownerConnected,
     sendNote,
   };
 }

@@ -27,6 +27,8 @@ export type WorkspaceTexts = {
     loadFailed: string;
     retry: string;
     blocked: string;
+    /** The user may not watch the meeting anonymously. */
+    observeForbidden: string;
     goBack: string;
     minimize: string;
     otherMeetingOpen: string;
@@ -72,6 +74,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
       retry: "Retry",
       blocked:
         "You are not allowed to join this meeting. Please contact the host or project manager for details.",
+      observeForbidden: "You may not view this meeting anonymously.",
       goBack: "Go back",
       minimize: "Minimize",
       otherMeetingOpen: "Another meeting is open. Leave or end it before opening this one.",
@@ -112,6 +115,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
       retry: "Retry",
       blocked:
         "この会議に参加することは許可されていません。詳しくはホストまたはプロジェクトマネージャーにお問い合わせください。",
+      observeForbidden: "この会議を匿名で閲覧することはできません。",
       goBack: "戻る",
       minimize: "最小化",
       otherMeetingOpen:
@@ -152,6 +156,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
       retry: "Thử lại",
       blocked:
         "Bạn không được phép tham gia cuộc họp này. Vui lòng liên hệ chủ trì hoặc quản lý dự án để biết thêm chi tiết.",
+      observeForbidden: "Bạn không được xem cuộc họp này ở chế độ ẩn danh.",
       goBack: "Quay lại",
       minimize: "Thu nhỏ",
       otherMeetingOpen:

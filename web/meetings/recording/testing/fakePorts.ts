@@ -13,6 +13,7 @@ import type {
   OwnerReadyFrame,
   ServerFrame,
 } from "@/api/speech";
+import { AudioStartWatchdog } from "../../audio/audioStartWatchdog";
 import {
   doneConfirmsCompletion,
   errorFrameMessage,
@@ -44,13 +45,19 @@ function settable<T>() {
 export class FakeAudioSession implements AudioSession {
   readonly calls: string[] = [];
   torndown = false;
+  private heldAudio = 0;
   /** What `prepareResume` does; resolves by default. */
   prepareResumeResult: () => Promise<void> = async () => undefined;
   /** What `changeMicrophone` does; answers the label by default. */
   changeResult: (label: string) => Promise<string> = async (label) => label;
-  private watchdog: ReturnType<typeof setTimeout> | null = null;
+  private readonly watchdog: AudioStartWatchdog;
 
-  constructor(readonly options: OpenAudioSessionOptions) {}
+  constructor(readonly options: OpenAudioSessionOptions) {
+    this.watchdog = new AudioStartWatchdog({
+      onExpired: () => this.hooks.onNoAudio(),
+      timeoutMs: FAKE_AUDIO_START_TIMEOUT_MS,
+    });
+  }
 
   get hooks(): AudioSessionHooks {
     return this.options.hooks;
@@ -59,17 +66,13 @@ export class FakeAudioSession implements AudioSession {
   /** One audio frame leaves through the recorder, as the audio path sends it. */
   sendFrame(): boolean {
     const sent = this.hooks.send(new ArrayBuffer(1920));
-    if (sent) this.cancelStartWatchdog();
+    if (sent) this.watchdog.frameSent();
     return sent;
   }
 
   startStream(): void {
     this.calls.push("startStream");
-    this.cancelStartWatchdog();
-    this.watchdog = setTimeout(() => {
-      this.watchdog = null;
-      this.hooks.onNoAudio();
-    }, FAKE_AUDIO_START_TIMEOUT_MS);
+    this.watchdog.arm();
   }
   startMeter(): void {
     this.calls.push("startMeter");
@@ -80,8 +83,24 @@ export class FakeAudioSession implements AudioSession {
     this.hooks.onLevels(new Array<number>(48).fill(0));
   }
   cancelStartWatchdog(): void {
-    if (this.watchdog !== null) clearTimeout(this.watchdog);
-    this.watchdog = null;
+    this.watchdog.cancel();
+  }
+  /** As the audio path does: held audio goes out as one message when the provider is back. */
+  providerReconnecting(reconnecting: boolean): void {
+    this.calls.push(`provider:${reconnecting}`);
+    if (reconnecting) {
+      this.watchdog.hold();
+      return;
+    }
+    this.watchdog.release();
+    if (this.heldAudio && this.hooks.send(new ArrayBuffer(this.heldAudio * 1920))) {
+      this.watchdog.frameSent();
+    }
+    this.heldAudio = 0;
+  }
+  /** Audio captured while the provider is away: the path keeps it instead of sending. */
+  holdFrames(count: number): void {
+    this.heldAudio += count;
   }
   flush(): void {
     this.calls.push("flush");
@@ -131,6 +150,8 @@ export class FakeAudioSession implements AudioSession {
 export class FakeConnection implements OwnerConnection {
   /** Frames and binary messages sent, in order; binary ones as "audio". */
   readonly sent: Array<ClientFrame | "audio"> = [];
+  /** The byte length of every binary message sent, in order. */
+  readonly audioBytes: number[] = [];
   open = false;
   closed = false;
   keepAlive = true;
@@ -189,6 +210,10 @@ export class FakeConnection implements OwnerConnection {
       case "recording_state":
         options.onRecordingState?.(frame as ServerFrame & { type: "recording_state" });
         return;
+      case "provider_reconnecting":
+      case "provider_reconnected":
+        options.onProviderReconnecting?.(frame.type === "provider_reconnecting");
+        return;
       default:
         options.onRoomEvent?.(frame);
     }
@@ -226,8 +251,10 @@ export class FakeConnection implements OwnerConnection {
 
   send(data: ArrayBuffer | ArrayBufferView | ClientFrame): boolean {
     if (!this.open) return false;
-    if (data instanceof ArrayBuffer || ArrayBuffer.isView(data)) this.sent.push("audio");
-    else this.sent.push(data);
+    if (data instanceof ArrayBuffer || ArrayBuffer.isView(data)) {
+      this.sent.push("audio");
+      this.audioBytes.push(data.byteLength);
+    } else this.sent.push(data);
     return true;
   }
   isOpen(): boolean {
@@ -260,6 +287,10 @@ export type FakeWorld = {
   /** Capture-session reports: recording id and body. */
   reports: Array<{ id: string; body: Record<string, unknown> }>;
   traces: Array<{ id: string; batch: CaptureTraceBatch }>;
+  /** Start failures told to the backend: recording id and code. */
+  clientErrors: Array<{ id: string; code: number }>;
+  /** What the backend answers a start failure with; an empty answer by default. */
+  clientErrorReply: () => Promise<unknown>;
   /** What `openAudio` does; opens a fake session by default. */
   openAudio: (options: OpenAudioSessionOptions) => Promise<FakeAudioSession>;
   token: string | null;
@@ -278,6 +309,8 @@ export function fakeWorld(): FakeWorld {
     connectionCount: () => connections.length,
     reports: [],
     traces: [],
+    clientErrors: [],
+    clientErrorReply: async () => ({}),
     openAudio: async (options) => new FakeAudioSession(options),
     token: "token-1",
     recordingStatus: { status: "uploading" },
@@ -305,6 +338,10 @@ export function fakeWorld(): FakeWorld {
           world.traces.push({ id, batch });
         },
         describeClient: async () => client,
+        reportClientError: (id, code) => {
+          world.clientErrors.push({ id, code });
+          return world.clientErrorReply();
+        },
       },
       diagnostics: () => false,
       stopPlayback: () => {
