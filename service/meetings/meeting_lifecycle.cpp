@@ -18,7 +18,9 @@ std::string meetingOperator(const Recording& recording) {
 }
 
 bool mayReopen(const Recording& recording, const std::string& accountId) {
-  if (recording.status != MeetingStatus::done) return false;
+  const bool captureFailed = recording.status == MeetingStatus::failed && recording.errorCode &&
+                             *recording.errorCode >= 530 && *recording.errorCode <= 537;
+  if (recording.status != MeetingStatus::done && !captureFailed) return false;
   const auto mode = recording.settings.find("audio_source_mode");
   if (mode != recording.settings.end() && *mode == "file_upload") return false;
   return accountId == recording.ownerId || recording.liveOperatorId == accountId;

@@ -21,7 +21,8 @@ std::optional<Recording> otherLiveMeeting(const ServiceContext& context,
 std::string meetingOperator(const Recording& recording);
 
 /// True when `accountId` may take up recording `recording` again after it ended: its operator
-/// resuming a finished meeting that was not made from an audio file.
+/// resuming a meeting that was not made from an audio file and that finished, or failed because
+/// the client could not capture audio (530–537: the user fixes the device and resumes).
 bool mayReopen(const Recording& recording, const std::string& accountId);
 
 /// What an owner's socket brings when it starts recording.

@@ -203,12 +203,22 @@ TEST_F(LifecycleTest, GoingLiveAgainClearsTheLastEnd) {
   EXPECT_FALSE(otherLiveMeeting(*context, member, ""));
 }
 
-// Only the one who ran a finished meeting may reopen it, and never one made from a file.
+// Only the one who ran a finished meeting, or one whose client could not capture audio, may
+// reopen it, and never one made from a file.
 TEST_F(LifecycleTest, WhoMayReopen) {
   Recording done = meetingIn(MeetingStatus::done);
   EXPECT_TRUE(mayReopen(done, owner));
   EXPECT_FALSE(mayReopen(done, member));
-  EXPECT_FALSE(mayReopen(meetingIn(MeetingStatus::failed), owner));
+  Recording failed = meetingIn(MeetingStatus::failed);
+  const struct {
+    int errorCode;
+    bool reopens;
+  } failures[] = {{530, true}, {531, true}, {537, true}, {529, false}, {538, false}, {599, false}};
+  for (const auto& c : failures) {
+    failed.errorCode = c.errorCode;
+    EXPECT_EQ(mayReopen(failed, owner), c.reopens) << c.errorCode;
+    EXPECT_FALSE(mayReopen(failed, member)) << c.errorCode;
+  }
   EXPECT_FALSE(mayReopen(meetingIn(MeetingStatus::live), owner));
   done.settings["audio_source_mode"] = "file_upload";
   EXPECT_FALSE(mayReopen(done, owner));

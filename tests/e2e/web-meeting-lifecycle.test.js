@@ -59,10 +59,6 @@ async function recordOn(page, meetingId) {
   await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor({ timeout: 20_000 });
 }
 
-/**
- * Ends the meeting on `page` while its stop is lost on the way, then reloads the page: the service
- * still has the meeting live, and only the page's memory of the stop keeps it from resuming.
- */
 /** Presses Resume on the page and resumes from the "Resume meeting" dialog with nothing changed. */
 async function resumeUnchanged(page) {
   await page.getByRole("button", { name: "Resume" }).click();
@@ -72,6 +68,10 @@ async function resumeUnchanged(page) {
     .click();
 }
 
+/**
+ * Ends the meeting on `page` while its stop is lost on the way, then reloads the page: the service
+ * still has the meeting live, and only the page's memory of the stop keeps it from resuming.
+ */
 async function endLosingTheStopAndReload(page) {
   losingStops = true;
   try {
@@ -239,15 +239,19 @@ test("a scheduled meeting that never started is closed after a confirmation", as
   }
 });
 
-test("a start refused the microphone fails the meeting and reads as failed", async () => {
+test("a start refused the microphone fails the meeting, reads as failed and resumes once allowed", async () => {
   const { user, page } = await signedInPage("denied@example.com");
   try {
     const { meeting } = await newLiveMeeting(service, user);
-    // The browser answers the page's microphone request as a user who said no (the test browser's
-    // own prompt always says yes).
+    // The browser answers the page's microphone request as a user who said no until the test
+    // allows it (the test browser's own prompt always says yes).
     await page.addInitScript(() => {
-      navigator.mediaDevices.getUserMedia = () =>
-        Promise.reject(new DOMException("Permission denied", "NotAllowedError"));
+      const allowed = navigator.mediaDevices.getUserMedia.bind(navigator.mediaDevices);
+      window.microphoneAllowed = false;
+      navigator.mediaDevices.getUserMedia = (constraints) =>
+        window.microphoneAllowed
+          ? allowed(constraints)
+          : Promise.reject(new DOMException("Permission denied", "NotAllowedError"));
     });
     const reported = page.waitForResponse(
       (response) =>
@@ -268,6 +272,16 @@ test("a start refused the microphone fails the meeting and reads as failed", asy
     assert.equal(failed.status, "error");
     assert.equal(failed.error_code, 530);
     assert.equal(ownerSockets().length, before, "a live socket was opened");
+
+    // The text says to resume once the microphone is allowed: the failed meeting records again.
+    await page.evaluate(() => {
+      window.microphoneAllowed = true;
+    });
+    await resumeUnchanged(page);
+    await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor({ timeout: 20_000 });
+    const resumed = await stored(user, meeting.id);
+    assert.equal(resumed.status, "uploading");
+    assert.equal(resumed.error_code ?? null, null);
   } finally {
     await page.close();
   }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { ActiveMeeting } from "@/api/meetingLifecycle";
 import type { Meeting } from "@/api/meetingDetail";
-import { runResume, type ResumeMeeting, type ResumeSteps } from "./resumeFlow";
+import { resumesEnded, runResume, type ResumeMeeting, type ResumeSteps } from "./resumeFlow";
 
 /** Steps that log what ran, in order; `active` is what "active/mine" answers. */
 function fakeSteps(active: ActiveMeeting | null, failSettings = false) {
@@ -98,5 +98,25 @@ describe("resume", () => {
     const { log, steps } = fakeSteps(null, true);
     expect((await runResume(plain, steps, { takeover: true })).kind).toBe("started");
     expect(log).toEqual(["settings", "setup", "mark live", "start takeover"]);
+  });
+});
+
+describe("resumesEnded", () => {
+  it.each<[string, Parameters<typeof resumesEnded>[0], boolean]>([
+    ["a finished meeting", { status: "done" }, true],
+    [
+      "a finished meeting made from a file",
+      { status: "done", audio_source_mode: "file_upload" },
+      false,
+    ],
+    ["a meeting whose microphone was refused", { status: "error", error_code: 530 }, true],
+    ["a meeting whose audio never started", { status: "error", error_code: 532 }, true],
+    ["a meeting without system audio", { status: "error", error_code: 537 }, true],
+    ["a meeting that failed on the server", { status: "error", error_code: 500 }, false],
+    ["a failed meeting without a code", { status: "error" }, false],
+    ["a code given as text", { status: "error", error_code: "530" }, false],
+    ["a live meeting", { status: "uploading" }, false],
+  ])("%s: %s", (_what, meeting, offered) => {
+    expect(resumesEnded(meeting)).toBe(offered);
   });
 });

@@ -3,17 +3,26 @@
 // with this user as its operator and its session started as a resume.
 import type { ActiveMeeting } from "@/api/meetingLifecycle";
 import type { Meeting } from "@/api/meetingDetail";
+import { isCaptureErrorCode } from "../recording/errorCodes";
 import { blockingMeeting } from "./activeMeeting";
 
 /** The meeting fields a resume reads. */
 export type ResumeMeeting = { id: string; scheduled?: boolean | null };
 
 /**
- * Whether a finished meeting is offered "Resume": one that ended, not one that failed, and never
- * one made from an audio file.
+ * Whether a finished meeting is offered "Resume": one that ended, or failed because audio could
+ * not be captured (its text says to resume once the device is fixed), never one made from an
+ * audio file.
  */
-export function resumesEnded(meeting: { status: string; audio_source_mode?: string | null }) {
-  return meeting.status === "done" && meeting.audio_source_mode !== "file_upload";
+export function resumesEnded(meeting: {
+  status: string;
+  audio_source_mode?: string | null;
+  error_code?: unknown;
+}) {
+  const ended =
+    meeting.status === "done" ||
+    (meeting.status === "error" && isCaptureErrorCode(meeting.error_code));
+  return ended && meeting.audio_source_mode !== "file_upload";
 }
 
 /** The page's steps a resume runs, in this order. */

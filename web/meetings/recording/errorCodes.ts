@@ -15,6 +15,11 @@ export const knownErrorCodes = [
 /** A code with a text of its own. */
 export type KnownErrorCode = (typeof knownErrorCodes)[number];
 
+/** Whether `code` is a capture failure (530..537): the user fixes the device and resumes. */
+export function isCaptureErrorCode(code: unknown): boolean {
+  return typeof code === "number" && Number.isInteger(code) && code >= 530 && code <= 537;
+}
+
 /** The code shown for a code without a text. */
 export const UNKNOWN_ERROR_CODE = 599;
 
