@@ -5,7 +5,7 @@
 // range filters narrow it; a star marks a row important, and the important rows have a list of
 // their own.
 import { useCallback, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
-import { fetchImportantSegments } from "@/api/transcriptPages";
+import { fetchImportantSegments, fetchWholeTranscript } from "@/api/transcriptPages";
 import type { MeetingDetail } from "@/api/meetingDetail";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { Button } from "@/ui/Button";
@@ -49,7 +49,11 @@ export function FinishedTranscript({
   const reloadImportant = useCallback(async () => {
     setImportantRows(await fetchImportantSegments(recordingId));
   }, [recordingId]);
-  const marks = useImportantMarks(recordingId, state.pages.rows, pending, reloadImportant);
+  const findAllRows = useCallback(() => fetchWholeTranscript(recordingId), [recordingId]);
+  const marks = useImportantMarks(recordingId, state.pages.rows, pending, {
+    reloadImportant,
+    findAllRows,
+  });
 
   const loadWhenNearEnd = useCallback(() => {
     const element = box.current;
