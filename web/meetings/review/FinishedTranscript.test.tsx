@@ -58,9 +58,10 @@ beforeEach(() => {
   sessionStorage.clear();
 });
 
-function show() {
+/** The finished view; `loadedStatus` is the meeting's status when the page loaded its detail. */
+function show(loadedStatus = "done") {
   const detail = {
-    recording: { id: "r1", project_id: "p1", name: "Planning", status: "done" },
+    recording: { id: "r1", project_id: "p1", name: "Planning", status: loadedStatus },
     transcript: rows.slice(0, 50),
     notes: [],
     important_transcript: [],
@@ -180,6 +181,18 @@ describe("finished transcript", () => {
     expect(await screen.findByRole("alert")).toHaveTextContent("Could not update important mark.");
     expect(star()).toHaveAttribute("aria-pressed", "true");
     expect(markSegmentImportant).toHaveBeenLastCalledWith("r1", 3, false);
+  });
+
+  // Proves a meeting that ended while the page showed it (the automatic end after a quiet spell)
+  // shows the stored transcript as it is now, not the one loaded before the last session.
+  it("loads the first page itself when the detail was loaded while the meeting ran", async () => {
+    vi.mocked(fetchImportantSegments).mockResolvedValue([{ ...rows[7]!, is_important: true }]);
+    const view = show("uploading");
+    await waitFor(() => expect(view.texts()).toHaveLength(50));
+    expect(server.queries).toMatchObject([{ newestFirst: false, cursor: undefined }]);
+    expect(view.texts()[0]).toContain("row 0");
+    fireEvent.click(screen.getByRole("button", { name: "Important only" }));
+    await waitFor(() => expect(view.texts()).toEqual([expect.stringContaining("row 7")]));
   });
 
   // Proves a mark set on a live row, waiting for its stored row, is written after the end even

@@ -37,7 +37,13 @@ export function TranscriptPanel({
   // Marks set on live rows wait in the meeting's session storage until their stored rows arrive.
   const pending = useMemo(() => new PendingMarks(meeting.id), [meeting.id]);
   const marks = useImportantMarks(meeting.id, detail.transcript, pending);
-  const speakers = speakerOptions(finished, detail.transcript_speakers, rows, labels);
+  // The server lists a finished meeting's speakers in a detail loaded once it was over.
+  const speakers = speakerOptions(
+    finished && isFinished(stored),
+    detail.transcript_speakers,
+    rows,
+    labels,
+  );
 
   return (
     <div className="flex flex-col gap-3">
