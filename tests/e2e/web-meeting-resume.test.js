@@ -2,7 +2,8 @@
 // service's speech fixture as the microphone: the meeting records and ends, "Resume" opens the
 // "Resume meeting" dialog, a new name and a typed document go to the service with the resume, and
 // the meeting records again, its new words stored after the old ones. A reload while recording and
-// a resume show every stored row once, though each ready frame replays them. A meeting the service
+// a resume show every stored row once, though each ready frame replays them, and a mark set on a
+// live row reaches its stored row after the end. A meeting the service
 // ends for lack of new transcript (after seconds here) shows "Meeting paused" over its stored
 // transcript, and "Continue" records it again.
 import assert from "node:assert/strict";
@@ -132,7 +133,7 @@ const finalsSaying = (page, pattern) =>
     pattern,
   );
 
-test("a reload while recording and a resume show every stored row once", async () => {
+test("a reload while recording and a resume show every stored row once, and a live mark is kept", async () => {
   const { token, meeting } = await newLiveMeeting(service, owner);
   // Rows of one speaker half a second apart, as the owner's live view folds them.
   const seeded = [0, 1, 2].map((sequence) => seededSegment(sequence, ["Speaker 1"]));
@@ -180,17 +181,29 @@ test("a reload while recording and a resume show every stored row once", async (
     await waitFor(() => ownerSockets().length === beforeResume + 1, "the resumed socket");
     await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor({ timeout: 20_000 });
     await shownOnce(3);
+    // The row just heard is live: its mark waits for its stored row, past the end.
+    const heard = page.locator('li[data-final="true"]').last();
+    await heard.getByRole("button", { name: "Important" }).click();
 
     await endMeeting(page);
     await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
-    const stored = await service.call(
-      "GET",
-      `/api/v1/recordings/${meeting.id}/transcript-segments`,
-      undefined,
-      token,
-    );
-    const storedText = JSON.stringify(stored.body);
-    assert.equal(storedText.match(/report/gi)?.length, 3, storedText);
+    const storedRows = async () => {
+      const stored = await service.call(
+        "GET",
+        `/api/v1/recordings/${meeting.id}/transcript-segments`,
+        undefined,
+        token,
+      );
+      return stored.body;
+    };
+    const rows = await storedRows();
+    assert.equal(JSON.stringify(rows).match(/report/gi)?.length, 3, JSON.stringify(rows));
+    const last = rows.filter((row) => /report/i.test(row.text)).at(-1);
+    const deadline = Date.now() + 20_000;
+    while (!(await storedRows()).find((row) => row.id === last.id).is_important) {
+      assert.ok(Date.now() < deadline, "the live row's mark never reached its stored row");
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
   } finally {
     await page.close();
   }
