@@ -1,9 +1,11 @@
 // Resuming a finished meeting in headless Chromium against the real local service, with the
 // service's speech fixture as the microphone: the meeting records and ends, "Resume" opens the
 // "Resume meeting" dialog, a new name and a typed document go to the service with the resume, and
-// the meeting records again, its new words stored after the old ones. A meeting the service ends
-// for lack of new transcript (after seconds here) shows "Meeting paused", and "Continue" records
-// it again.
+// the meeting records again, its new words stored after the old ones. A reload while recording and
+// a resume show every stored row once, though each ready frame replays them, and a mark set on a
+// live row reaches its stored row after the end. A meeting the service
+// ends for lack of new transcript (after seconds here) shows "Meeting paused" over its stored
+// transcript, and "Continue" records it again.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { signInPage, startServiceHarness } from "./lib/harness.js";
@@ -14,6 +16,7 @@ import {
   openStartingMeeting,
 } from "./lib/meeting.js";
 import { routeStreamToService } from "./lib/stream.js";
+import { seededSegment } from "./lib/transcript.js";
 
 const STREAM_ORIGIN = process.env.TAVREL_STREAM_ORIGIN ?? "http://127.0.0.1:8002";
 // Long enough for each step of a test to follow the words it waits for.
@@ -119,6 +122,93 @@ test("a finished meeting resumes with a new name and document and records after 
   }
 });
 
+/** How often `pattern` occurs in the final rows `page` shows, counted in the page. */
+const finalsSaying = (page, pattern) =>
+  page.evaluate(
+    (source) =>
+      [...document.querySelectorAll('li[data-final="true"]')]
+        .map((row) => row.textContent)
+        .join("\n")
+        .match(new RegExp(source, "gi"))?.length ?? 0,
+    pattern,
+  );
+
+test("a reload while recording and a resume show every stored row once, and a live mark is kept", async () => {
+  const { token, meeting } = await newLiveMeeting(service, owner);
+  // Rows of one speaker half a second apart, as the owner's live view folds them.
+  const seeded = [0, 1, 2].map((sequence) => seededSegment(sequence, ["Speaker 1"]));
+  const seed = await service.call(
+    "POST",
+    `/api/v1/recordings/${meeting.id}/transcript-segments/seed`,
+    { segments: seeded },
+    token,
+  );
+  assert.equal(seed.status, 201, JSON.stringify(seed.body));
+  const page = await browser.context.newPage();
+  // Each session hears the fixture once: its words come after the ready frame's replay.
+  const shownOnce = async (sessions) => {
+    await page.waitForFunction(
+      (count) =>
+        [...document.querySelectorAll('li[data-final="true"]')]
+          .map((row) => row.textContent)
+          .join("\n")
+          .match(/report/gi)?.length >= count,
+      sessions,
+      { timeout: 40_000 },
+    );
+    for (const { text } of seeded) assert.equal(await finalsSaying(page, text), 1, text);
+    assert.equal(await finalsSaying(page, "report"), sessions);
+  };
+  try {
+    await signInPage(page, server.origin, owner);
+    await openStartingMeeting(page, server.origin, meeting.id);
+    await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor({ timeout: 20_000 });
+    await shownOnce(1);
+
+    const beforeReload = ownerSockets().length;
+    await page.reload();
+    await waitFor(() => ownerSockets().length === beforeReload + 1, "the socket after the reload");
+    await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor({ timeout: 20_000 });
+    await shownOnce(2);
+
+    await endMeeting(page);
+    await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
+    const beforeResume = ownerSockets().length;
+    await page.getByRole("button", { name: "Resume", exact: true }).click();
+    const dialog = page.getByRole("dialog", { name: "Resume meeting" });
+    await dialog.getByRole("button", { name: "Resume", exact: true }).click();
+    await dialog.waitFor({ state: "detached" });
+    await waitFor(() => ownerSockets().length === beforeResume + 1, "the resumed socket");
+    await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor({ timeout: 20_000 });
+    await shownOnce(3);
+    // The row just heard is live: its mark waits for its stored row, past the end.
+    const heard = page.locator('li[data-final="true"]').last();
+    await heard.getByRole("button", { name: "Important" }).click();
+
+    await endMeeting(page);
+    await page.getByRole("status").filter({ hasText: "Completed" }).waitFor({ timeout: 20_000 });
+    const storedRows = async () => {
+      const stored = await service.call(
+        "GET",
+        `/api/v1/recordings/${meeting.id}/transcript-segments`,
+        undefined,
+        token,
+      );
+      return stored.body;
+    };
+    const rows = await storedRows();
+    assert.equal(JSON.stringify(rows).match(/report/gi)?.length, 3, JSON.stringify(rows));
+    const last = rows.filter((row) => /report/i.test(row.text)).at(-1);
+    const deadline = Date.now() + 20_000;
+    while (!(await storedRows()).find((row) => row.id === last.id).is_important) {
+      assert.ok(Date.now() < deadline, "the live row's mark never reached its stored row");
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  } finally {
+    await page.close();
+  }
+});
+
 test("a meeting ended for lack of new transcript continues from the Meeting paused dialog", async () => {
   const { token, meeting } = await newLiveMeeting(service, owner);
   const page = await browser.context.newPage();
@@ -129,6 +219,9 @@ test("a meeting ended for lack of new transcript continues from the Meeting paus
 
     const paused = page.getByRole("dialog", { name: "Meeting paused" });
     await paused.waitFor({ timeout: 60_000 });
+    // The finished view shows the transcript stored since the page loaded the meeting.
+    await page.getByRole("button", { name: "Important only" }).waitFor();
+    await page.locator('li[data-final="true"]', { hasText: /report/i }).waitFor();
     const ended = await service.call("GET", `/api/v1/recordings/${meeting.id}`, undefined, token);
     assert.equal(ended.body.status, "done");
     assert.equal(ended.body.auto_finalized_reason, "transcript_inactivity");

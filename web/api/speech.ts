@@ -231,6 +231,8 @@ export type ClientFrame =
 /** A transcript segment as the client keeps it, built from a segment frame. */
 export type TranscriptSegment = {
   id: string;
+  /** The id its stored row gets, when the frame names it (`segment_id`). */
+  segmentId?: string;
   /** The first creation time seen for this segment during the page's life. */
   createdAt: string;
   speaker: string;

@@ -4,6 +4,7 @@ import type { MeetingDetail } from "@/api/meetingDetail";
 import {
   fetchImportantSegments,
   fetchTranscriptPage,
+  fetchWholeTranscript,
   markSegmentImportant,
 } from "@/api/transcriptPages";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
@@ -16,6 +17,7 @@ vi.mock("@/api/transcriptPages", async (original) => ({
   ...(await original<typeof import("@/api/transcriptPages")>()),
   fetchTranscriptPage: vi.fn(),
   fetchImportantSegments: vi.fn(),
+  fetchWholeTranscript: vi.fn(),
   markSegmentImportant: vi.fn(),
 }));
 
@@ -50,12 +52,16 @@ beforeEach(() => {
   vi.mocked(fetchTranscriptPage).mockReset();
   vi.mocked(fetchTranscriptPage).mockImplementation((_id, query) => server.fetchPage(query));
   vi.mocked(fetchImportantSegments).mockReset();
+  vi.mocked(fetchWholeTranscript).mockReset();
+  vi.mocked(fetchWholeTranscript).mockResolvedValue(rows);
   vi.mocked(markSegmentImportant).mockReset();
+  sessionStorage.clear();
 });
 
-function show() {
+/** The finished view; `loadedStatus` is the meeting's status when the page loaded its detail. */
+function show(loadedStatus = "done") {
   const detail = {
-    recording: { id: "r1", project_id: "p1", name: "Planning", status: "done" },
+    recording: { id: "r1", project_id: "p1", name: "Planning", status: loadedStatus },
     transcript: rows.slice(0, 50),
     notes: [],
     important_transcript: [],
@@ -75,7 +81,7 @@ function show() {
           { speaker: "Speaker 2", label: "Speaker 2", count: 60 },
         ]}
         labels={{ "Speaker 1": "Ann" }}
-        pending={new PendingMarks()}
+        pending={new PendingMarks("r1")}
         meetingTexts={meetingTexts.en}
       />
     </LanguageProvider>,
@@ -175,5 +181,29 @@ describe("finished transcript", () => {
     expect(await screen.findByRole("alert")).toHaveTextContent("Could not update important mark.");
     expect(star()).toHaveAttribute("aria-pressed", "true");
     expect(markSegmentImportant).toHaveBeenLastCalledWith("r1", 3, false);
+  });
+
+  // Proves a meeting that ended while the page showed it (the automatic end after a quiet spell)
+  // shows the stored transcript as it is now, not the one loaded before the last session.
+  it("loads the first page itself when the detail was loaded while the meeting ran", async () => {
+    vi.mocked(fetchImportantSegments).mockResolvedValue([{ ...rows[7]!, is_important: true }]);
+    const view = show("uploading");
+    await waitFor(() => expect(view.texts()).toHaveLength(50));
+    expect(server.queries).toMatchObject([{ newestFirst: false, cursor: undefined }]);
+    expect(view.texts()[0]).toContain("row 0");
+    fireEvent.click(screen.getByRole("button", { name: "Important only" }));
+    await waitFor(() => expect(view.texts()).toEqual([expect.stringContaining("row 7")]));
+  });
+
+  // Proves a mark set on a live row, waiting for its stored row, is written after the end even
+  // when that row lies beyond the loaded pages.
+  it("writes a mark left from the live meeting to its stored row", async () => {
+    new PendingMarks("r1").toggle(["s110"]);
+    vi.mocked(markSegmentImportant).mockResolvedValue(undefined);
+    vi.mocked(fetchImportantSegments).mockResolvedValue([]);
+    show();
+    await waitFor(() => expect(markSegmentImportant).toHaveBeenCalledWith("r1", 110, true));
+    expect(markSegmentImportant).toHaveBeenCalledTimes(1);
+    expect(new PendingMarks("r1").size).toBe(0);
   });
 });

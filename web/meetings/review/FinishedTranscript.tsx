@@ -4,14 +4,15 @@
 // next one is fetched when the reader scrolls within one viewport of the end. Search, speaker and
 // range filters narrow it; a star marks a row important, and the important rows have a list of
 // their own.
-import { useCallback, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
-import { fetchImportantSegments } from "@/api/transcriptPages";
+import { useCallback, useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { fetchImportantSegments, fetchWholeTranscript } from "@/api/transcriptPages";
 import type { MeetingDetail } from "@/api/meetingDetail";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { Button } from "@/ui/Button";
 import type { MeetingTexts } from "../views/texts";
 import { LoadedRows } from "./LoadedRows";
 import type { PendingMarks } from "./importantMarks";
+import { finishedFirstRows } from "./meetingLoad";
 import { RangeFilterDialog } from "./RangeFilterDialog";
 import type { SpeakerOption } from "./speakers";
 import { filtersActive, type BrowseFailure } from "./transcriptBrowser";
@@ -41,7 +42,8 @@ export function FinishedTranscript({
   const id = useId();
   const recordingId = detail.recording.id;
   const box = useRef<HTMLDivElement>(null);
-  const browser = useTranscriptBrowser(recordingId, detail.transcript, box);
+  const firstRows = finishedFirstRows(detail);
+  const browser = useTranscriptBrowser(recordingId, firstRows, box);
   const state = browser.current;
   const [importantRows, setImportantRows] = useState(detail.important_transcript);
   const [importantOnly, setImportantOnly] = useState(false);
@@ -49,7 +51,16 @@ export function FinishedTranscript({
   const reloadImportant = useCallback(async () => {
     setImportantRows(await fetchImportantSegments(recordingId));
   }, [recordingId]);
-  const marks = useImportantMarks(recordingId, state.pages.rows, pending, reloadImportant);
+  // A meeting that ended while the page showed it has its important rows loaded now; a failure
+  // leaves the list empty, as a failed load keeps what the page shows.
+  useEffect(() => {
+    if (firstRows === null) reloadImportant().catch(() => undefined);
+  }, [firstRows, reloadImportant]);
+  const findAllRows = useCallback(() => fetchWholeTranscript(recordingId), [recordingId]);
+  const marks = useImportantMarks(recordingId, state.pages.rows, pending, {
+    reloadImportant,
+    findAllRows,
+  });
 
   const loadWhenNearEnd = useCallback(() => {
     const element = box.current;

@@ -2,7 +2,7 @@
 
 // The meeting page's transcript: a finished meeting's paged view, or the stored and live rows of
 // a meeting that is not finished; either way with important marks and the speakers' names.
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import type { Meeting, MeetingDetail } from "@/api/meetingDetail";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { TranscriptList, type TranscriptRow } from "../views/TranscriptList";
@@ -34,10 +34,16 @@ export function TranscriptPanel({
   const stored = detail.recording;
   const [labels, setLabels] = useState<Record<string, string>>(stored.speaker_labels ?? {});
   useEffect(() => setLabels(stored.speaker_labels ?? {}), [stored]);
-  // Marks set on live rows wait here, so they still reach their rows once the meeting is over.
-  const [pending] = useState(() => new PendingMarks());
+  // Marks set on live rows wait in the meeting's session storage until their stored rows arrive.
+  const pending = useMemo(() => new PendingMarks(meeting.id), [meeting.id]);
   const marks = useImportantMarks(meeting.id, detail.transcript, pending);
-  const speakers = speakerOptions(finished, detail.transcript_speakers, rows, labels);
+  // The server lists a finished meeting's speakers in a detail loaded once it was over.
+  const speakers = speakerOptions(
+    finished && isFinished(stored),
+    detail.transcript_speakers,
+    rows,
+    labels,
+  );
 
   return (
     <div className="flex flex-col gap-3">

@@ -1,7 +1,7 @@
 // Important marks. A stored row is marked at once and the mark is written; a live row has no
-// stored sequence yet, so its mark waits under the row's key until the stored row arrives.
+// stored sequence yet, so its mark waits under its segment ids until the stored rows arrive.
 import type { StoredSegment } from "@/api/meetingDetail";
-import { rowKey, type KeyedRow } from "./rowKey";
+import { readItem, removeItem, writeItem } from "@/lib/storage";
 
 /** `rows` with the row `sequence` marked or unmarked. */
 export function withImportant<T extends { sequence: number; is_important?: boolean }>(
@@ -40,20 +40,48 @@ export async function toggleStoredMark(
   await ports.reloadImportant?.();
 }
 
-/** Marks set on live rows, kept by row key until their stored rows arrive. */
+/** Where the marks set on a meeting's live rows wait, for as long as the window lasts. */
+export const pendingMarksKey = (recordingId: string) => `tavrel.pendingImportant.${recordingId}`;
+
+function storedIds(recordingId: string): Set<string> {
+  try {
+    const value: unknown = JSON.parse(readItem(pendingMarksKey(recordingId), "session") ?? "[]");
+    return new Set(Array.isArray(value) ? value.filter((id) => typeof id === "string") : []);
+  } catch {
+    return new Set();
+  }
+}
+
+/**
+ * Marks set on live rows, by the ids of the stored rows they become (a folded row stands for
+ * several). They wait in the meeting's session storage, so they outlive the transcript panel,
+ * which the end of the meeting closes before the stored rows arrive, and a reload.
+ */
 export class PendingMarks {
-  private readonly keys = new Set<string>();
   private readonly writing = new Set<string>();
 
-  /** Whether the live row is marked. */
-  has(row: KeyedRow): boolean {
-    return this.keys.has(rowKey(row));
+  constructor(private readonly recordingId: string) {}
+
+  /** How many stored rows wait for their mark. */
+  get size(): number {
+    return storedIds(this.recordingId).size;
   }
 
-  /** Marks or unmarks a live row. */
-  toggle(row: KeyedRow): void {
-    const key = rowKey(row);
-    if (!this.keys.delete(key)) this.keys.add(key);
+  /** Whether the live row standing for `segmentIds` is marked. */
+  has(segmentIds: readonly string[]): boolean {
+    const ids = storedIds(this.recordingId);
+    return segmentIds.some((id) => ids.has(id));
+  }
+
+  /** Marks or unmarks the live row standing for `segmentIds`. */
+  toggle(segmentIds: readonly string[]): void {
+    const marked = this.has(segmentIds);
+    const ids = storedIds(this.recordingId);
+    for (const id of segmentIds) {
+      if (marked) ids.delete(id);
+      else ids.add(id);
+    }
+    this.save(ids);
   }
 
   /**
@@ -65,29 +93,41 @@ export class PendingMarks {
     stored: StoredSegment[],
     write: (sequence: number) => Promise<void>,
   ): Promise<number[]> {
+    const waiting = storedIds(this.recordingId);
+    if (waiting.size === 0) return [];
     const writes: Promise<number | null>[] = [];
-    if (this.keys.size === 0) return [];
     for (const row of stored) {
-      const key = rowKey(row);
-      if (!this.keys.has(key) || this.writing.has(key)) continue;
+      if (!waiting.has(row.id) || this.writing.has(row.id)) continue;
       if (row.is_important) {
-        this.keys.delete(key);
+        this.drop(row.id);
         continue;
       }
-      this.writing.add(key);
+      this.writing.add(row.id);
       writes.push(
         write(row.sequence)
           .then(
             () => {
-              this.keys.delete(key);
+              this.drop(row.id);
               return row.sequence;
             },
             () => null,
           )
-          .finally(() => this.writing.delete(key)),
+          .finally(() => this.writing.delete(row.id)),
       );
     }
     const written = await Promise.all(writes);
     return written.filter((sequence): sequence is number => sequence !== null);
+  }
+
+  private drop(id: string): void {
+    const ids = storedIds(this.recordingId);
+    ids.delete(id);
+    this.save(ids);
+  }
+
+  private save(ids: Set<string>): void {
+    const key = pendingMarksKey(this.recordingId);
+    if (ids.size === 0) removeItem(key, "session");
+    else writeItem(key, JSON.stringify([...ids]), "session");
   }
 }

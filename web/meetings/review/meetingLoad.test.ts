@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { loadMeetingDetail } from "./meetingLoad";
+import type { MeetingDetail } from "@/api/meetingDetail";
+import { finishedFirstRows, loadMeetingDetail } from "./meetingLoad";
 import { refusal } from "@/api/testing/refusal";
 
 // The backend, by path: each GET answers from `replies` (an Error is thrown) and is recorded.
@@ -123,5 +124,18 @@ describe("loading the meeting page", () => {
     Object.assign(backend.replies, replies);
     await expect(loadMeetingDetail("r1", null)).rejects.toThrow(/status (403|500|404)/);
     expect(backend.gets).toHaveLength(calls);
+  });
+});
+
+describe("finished view's first rows", () => {
+  // Proves a detail loaded while the meeting ran is not taken for the finished transcript.
+  it.each<[string, string, boolean]>([
+    ["loaded finished", "done", true],
+    ["loaded failed", "error", true],
+    ["loaded while live", "uploading", false],
+    ["loaded before the start", "pending", false],
+  ])("%s", (_name, status, kept) => {
+    const detail = { recording: { id: "r1", status }, transcript: [row(0)] } as MeetingDetail;
+    expect(finishedFirstRows(detail)).toEqual(kept ? [row(0)] : null);
   });
 });

@@ -6,6 +6,7 @@ import {
   fetchMeetingNotes,
   type Meeting,
   type MeetingDetail,
+  type StoredSegment,
 } from "@/api/meetingDetail";
 import { fetchMeeting } from "@/api/recordings";
 import {
@@ -20,6 +21,15 @@ import {
 /** A meeting that is over: its transcript is read page by page. */
 export function isFinished(meeting: Pick<Meeting, "status">): boolean {
   return meeting.status === "done" || meeting.status === "error";
+}
+
+/**
+ * The rows a finished meeting's view starts with: the detail's first page when the detail was
+ * loaded for a finished meeting; null when it was loaded while the meeting ran, since its
+ * transcript then lacks the rows of the session that ended since, and the view loads its own.
+ */
+export function finishedFirstRows(detail: MeetingDetail): StoredSegment[] | null {
+  return isFinished(detail.recording) ? detail.transcript : null;
 }
 
 /** A refusal because the user is blocked from the meeting, which no other call would change. */

@@ -124,6 +124,11 @@ export class TranscriptBrowser {
     void this.loadFirst(filters, newestFirst);
   }
 
+  /** Loads the first page again with the filters in force (the rows held are out of date). */
+  reload(): Promise<void> {
+    return this.loadFirst(this.state.filters, this.state.pages.newestFirst);
+  }
+
   /** The view moved to the scroll position it was asked to. */
   scrolled(): void {
     this.update({ scrollTo: null });

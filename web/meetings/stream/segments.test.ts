@@ -46,6 +46,11 @@ describe("segmentFromFields", () => {
       { sourceLanguage: "en" },
     ],
     ["falls back to language", { id: "a", language: "ja" }, { sourceLanguage: "ja" }],
+    [
+      "keeps the stored row's id beside the frame's",
+      { id: "a", segment_id: "seg-7" },
+      { id: "a", segmentId: "seg-7" },
+    ],
   ])("%s", (_name, fields, expected) => {
     expect(segmentFromFields(fields, true, context())).toMatchObject(expected);
   });

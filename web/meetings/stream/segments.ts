@@ -62,6 +62,7 @@ export function segmentFromFields(
     translationIsFinal: fields.translation_is_final !== false,
     translationPending: fields.translation_pending === true,
   };
+  if (ownId !== null) segment.segmentId = ownId;
   const optional: Array<[keyof TranscriptSegment, string | undefined]> = [
     ["translationText", text(fields.translation_text)],
     ["translationLanguage", text(fields.translation_language)],

@@ -1,5 +1,6 @@
-// Which transcript rows a live meeting shows: the owner's folded view of its own session, and the
-// live rows added after the stored transcript.
+// Which transcript rows a live meeting shows: the stored transcript, then the live rows it does not
+// hold yet, the owner's own finals folded. Finals already stored drop out by their segment id
+// before folding: the ready frame replays every stored final, and a folded row never matches one.
 import type { LiveTranscript, TranscriptSegment } from "@/api/speech";
 
 /** Finals of one speaker closer than this (end to next start) show as one row to the owner. */
@@ -11,13 +12,26 @@ function joined(first: string | undefined, second: string | undefined): string |
   return `${first} ${second}`;
 }
 
+/** A live segment as shown: with the ids of the stored rows it stands for (several once folded). */
+export type ShownSegment = TranscriptSegment & { segmentIds: string[] };
+
+/** The id of the stored row a live segment becomes. */
+export function storedIdOf(segment: TranscriptSegment): string {
+  return segment.segmentId ?? segment.id;
+}
+
+function shownSegment(segment: TranscriptSegment): ShownSegment {
+  return { ...segment, segmentIds: [storedIdOf(segment)] };
+}
+
 /**
  * Folds `next` into `row`: texts joined by a space, the later end, the other fields from the
  * earlier row. Translations are joined like the texts, so a folded row never loses one.
  */
-function fold(row: TranscriptSegment, next: TranscriptSegment): TranscriptSegment {
-  const folded: TranscriptSegment = {
+function fold(row: ShownSegment, next: TranscriptSegment): ShownSegment {
+  const folded: ShownSegment = {
     ...row,
+    segmentIds: [...row.segmentIds, storedIdOf(next)],
     text: joined(row.text, next.text) ?? "",
     end: next.end,
     translationIsFinal: row.translationIsFinal && next.translationIsFinal,
@@ -38,8 +52,8 @@ function fold(row: TranscriptSegment, next: TranscriptSegment): TranscriptSegmen
 export function ownerTranscriptRows(
   transcript: LiveTranscript,
   liveSource = false,
-): TranscriptSegment[] {
-  const rows: TranscriptSegment[] = [];
+): ShownSegment[] {
+  const rows: ShownSegment[] = [];
   for (const final of transcript.finals) {
     const previous = rows.at(-1);
     const folds =
@@ -48,16 +62,22 @@ export function ownerTranscriptRows(
       previous.speaker === final.speaker &&
       final.start - previous.end < FOLD_GAP_SECONDS;
     if (folds) rows[rows.length - 1] = fold(previous, final);
-    else rows.push(final);
+    else rows.push(shownSegment(final));
   }
-  return [...rows, ...transcript.partials];
+  return [...rows, ...transcript.partials.map(shownSegment)];
 }
 
 /** The fields of a stored transcript row that the combination compares. */
-export type StoredRowFields = { speaker: string; text: string; start: number; end: number };
+export type StoredRowFields = {
+  id: string;
+  speaker: string;
+  text: string;
+  start: number;
+  end: number;
+};
 
 /** A live segment as a transcript row: numbered -1, -2, ... in the order of the live list. */
-export type LiveRow = TranscriptSegment & { sequence: number };
+export type LiveRow = ShownSegment & { sequence: number };
 
 /** A live row past the stored ones by more than this is new even when its key matches. */
 const LIVE_TAIL_SECONDS = 0.25;
@@ -78,7 +98,7 @@ function rowKey(row: StoredRowFields): string {
  */
 export function combineTranscriptRows<S extends StoredRowFields>(
   stored: S[],
-  live: TranscriptSegment[],
+  live: ShownSegment[],
   meetingIsLive: boolean,
 ): Array<S | LiveRow> {
   if (!meetingIsLive && live.length === 0) return stored;
@@ -91,4 +111,34 @@ export function combineTranscriptRows<S extends StoredRowFields>(
         !row.isFinal || row.end > lastStoredEnd + LIVE_TAIL_SECONDS || !storedKeys.has(rowKey(row)),
     );
   return [...stored, ...added];
+}
+
+/** How the live segments of a meeting that is not finished join its stored rows. */
+export type MeetingRowsOptions = {
+  /** The owner's own session: its finals fold (a viewer sees them unfolded). */
+  fold: boolean;
+  meetingIsLive: boolean;
+};
+
+/**
+ * The rows of a meeting that is not finished: `live` (finals then partials, as a session keeps
+ * them) without the finals whose segment id is stored, folded for the owner, then combined with
+ * the stored rows.
+ */
+export function meetingTranscriptRows<S extends StoredRowFields>(
+  stored: S[],
+  live: TranscriptSegment[],
+  { fold, meetingIsLive }: MeetingRowsOptions,
+): Array<S | LiveRow> {
+  const storedIds = new Set(stored.map((row) => row.id));
+  const unstored = live.filter(
+    (segment) => !segment.isFinal || !storedIds.has(storedIdOf(segment)),
+  );
+  const shown = fold
+    ? ownerTranscriptRows({
+        finals: unstored.filter((segment) => segment.isFinal),
+        partials: unstored.filter((segment) => !segment.isFinal),
+      })
+    : unstored.map(shownSegment);
+  return combineTranscriptRows(stored, shown, meetingIsLive);
 }

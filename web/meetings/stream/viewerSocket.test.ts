@@ -327,6 +327,28 @@ describe("ViewerSocket frames", () => {
 });
 
 describe("ViewerSocket close", () => {
+  // Proves a closed viewer stays silent with a partial showing: the late close event, and frames
+  // still in flight, neither report its rows nor reconnect.
+  it.each<[string, (socket: FakeWebSocket) => void]>([
+    ["its own close event", () => undefined],
+    [
+      "a frame still in flight",
+      (socket) => socket.receive({ type: "segment", id: "b", text: "x" }),
+    ],
+    ["the server's close", (socket) => socket.serverClose(1006)],
+  ])("reports nothing after closing, then %s", async (_name, late) => {
+    const { factory, events, viewer } = await ready();
+    const socket = factory.last;
+    socket.receive({ type: "partial_segment", id: "b", text: "wor" });
+    events.length = 0;
+    const closing = viewer.close();
+    late(socket);
+    await closing;
+    await vi.advanceTimersByTimeAsync(60_000);
+    expect(events).toEqual([]);
+    expect(factory.sockets).toHaveLength(1);
+  });
+
   it("waits for the socket's close and leaves no timer", async () => {
     const { factory, viewer } = await ready();
     let closed = false;

@@ -93,7 +93,10 @@ export class ViewerSocket {
   private readonly keeper: TranscriptKeeper;
 
   constructor(private readonly options: ViewerSocketOptions) {
-    this.keeper = new TranscriptKeeper((transcript) => options.onTranscript?.(transcript));
+    // A closed viewer reports nothing more: its page may already show other rows.
+    this.keeper = new TranscriptKeeper((transcript) => {
+      if (!this.stopped) options.onTranscript?.(transcript);
+    });
   }
 
   /** The meeting's transcript as seen by this viewer. */
@@ -124,6 +127,8 @@ export class ViewerSocket {
   close(): Promise<void> {
     if (this.closing) return this.closing;
     const socket = this.socket;
+    // Detached first, so the close event that follows is not taken for a lost connection.
+    this.socket = null;
     this.stop();
     this.closing = new Promise((resolve) => {
       if (socket === null || socket.readyState === socket.CLOSED) {
@@ -318,8 +323,9 @@ export class ViewerSocket {
   private lost(code: number, reason: string): void {
     this.socket = null;
     this.stopTimers();
+    if (this.stopped) return;
     this.keeper.clearPartials();
-    if (this.stopped || this.turnedAway(code, reason)) return;
+    if (this.turnedAway(code, reason)) return;
     if (code === SERVER_CLOSES.notFound && this.options.inGroupCall) {
       this.stop();
       this.options.onLeave?.();

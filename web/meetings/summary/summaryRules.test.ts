@@ -13,6 +13,7 @@ import {
   type ScheduleInputs,
   type ScheduleState,
 } from "./summaryRules";
+import { meetingTranscriptRows } from "../stream/transcriptRows";
 
 const second = 1000;
 const minute = 60 * second;
@@ -32,6 +33,43 @@ describe("new transcript count", () => {
     ["never goes below 0", 9, 0],
   ])("%s", (_name, cursor, expected) => {
     expect(newTranscriptCount(mixed, cursor)).toBe(expected);
+  });
+
+  it("counts a folded live row as the stored rows it stands for", () => {
+    const rows = [
+      { text: "stored", is_final: true },
+      { text: "folded three", isFinal: true, segmentIds: ["n1", "n2", "n3"] },
+      { text: "spoken now", isFinal: false, segmentIds: ["p"] },
+    ];
+    expect(newTranscriptCount(rows, null)).toBe(4);
+    expect(newTranscriptCount(rows, 0)).toBe(3);
+  });
+
+  it("finds nothing new in the finals a reload replays, and each final spoken since", () => {
+    const stored = [0, 1, 2].map((sequence) => ({
+      id: `s${sequence}`,
+      sequence,
+      speaker: "A",
+      text: `row ${sequence}`,
+      start: sequence,
+      end: sequence + 0.5,
+    }));
+    const final = (id: string, start: number) => ({
+      id,
+      createdAt: "T",
+      speaker: "A",
+      text: id,
+      start,
+      end: start + 0.5,
+      isFinal: true,
+      translationIsFinal: true,
+      translationPending: false,
+    });
+    const replayed = stored.map((row) => final(row.id, row.start));
+    const shown = (live: ReturnType<typeof final>[]) =>
+      meetingTranscriptRows(stored, live, { fold: true, meetingIsLive: true });
+    expect(newTranscriptCount(shown(replayed), 2)).toBe(0);
+    expect(newTranscriptCount(shown([...replayed, final("n1", 3), final("n2", 4)]), 2)).toBe(2);
   });
 });
 

@@ -18,17 +18,26 @@ export const summaryTiming = {
   finalRowsWithMail: 5,
 } as const;
 
-/** A transcript row as the count sees it: stored rows carry `is_final`, live rows `isFinal`. */
-export type CountedRow = { text: string; is_final?: boolean | null; isFinal?: boolean };
+/**
+ * A transcript row as the count sees it: stored rows carry `is_final`, live rows `isFinal` and
+ * the ids of the stored rows they stand for (several for a folded row).
+ */
+export type CountedRow = {
+  text: string;
+  is_final?: boolean | null;
+  isFinal?: boolean;
+  segmentIds?: readonly string[];
+};
 
 /**
  * Final, non-blank rows (stored and live) past the summary's cursor, the last sequence it
- * covers; never below 0.
+ * covers; never below 0. A folded live row counts as the stored rows it becomes, as the cursor
+ * counts them.
  */
 export function newTranscriptCount(rows: readonly CountedRow[], cursor: number | null): number {
-  const finals = rows.filter(
-    (row) => row.is_final !== false && row.isFinal !== false && row.text.trim() !== "",
-  ).length;
+  const finals = rows
+    .filter((row) => row.is_final !== false && row.isFinal !== false && row.text.trim() !== "")
+    .reduce((count, row) => count + (row.segmentIds?.length ?? 1), 0);
   return Math.max(0, cursor === null ? finals : finals - (cursor + 1));
 }
 

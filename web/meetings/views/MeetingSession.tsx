@@ -21,7 +21,7 @@ import {
 } from "../setup/meetingSetup";
 import { defaultSpeechLanguages } from "../setup/speechLanguages";
 import { formatClock } from "../stream/rowDisplay";
-import { combineTranscriptRows, ownerTranscriptRows } from "../stream/transcriptRows";
+import { meetingTranscriptRows } from "../stream/transcriptRows";
 import { LifecycleNotices } from "../lifecycle/LifecycleNotices";
 import { useMeetingCopy } from "../lifecycle/useMeetingCopy";
 import { useMeetingDone } from "../lifecycle/useMeetingDone";
@@ -251,11 +251,10 @@ export function MeetingSession({
     onRefused: (refusal) => onRefused?.(refusal),
   });
 
-  const rows = combineTranscriptRows(
+  const rows = meetingTranscriptRows(
     detail.transcript,
-    viewer.rows ??
-      ownerTranscriptRows({ finals: recorder.segments, partials: recorder.partialSegments }),
-    live || meeting.status === "uploading",
+    viewer.rows ?? [...recorder.segments, ...recorder.partialSegments],
+    { fold: viewer.rows === null, meetingIsLive: live || meeting.status === "uploading" },
   );
   // Watching a meeting one runs shows it as anyone else sees it, without its controls.
   const operates = meetingOperatorId(meeting) === userId && !observe;

@@ -237,4 +237,14 @@ describe("useLiveViewer", () => {
     expect(result.current.rows).toBeNull();
     expect(result.current.hostNote).toBeNull();
   });
+
+  // Proves the owner's own rows are not hidden again by the closed viewer's late close event.
+  it("stays without rows after the takeover while a partial was showing", async () => {
+    const partial = { type: "partial_segment", id: "b", text: "wor" };
+    const { result, update } = await connected({}, [READY, partial]);
+    expect(texts(result.current.rows)).toEqual(["hello", "~wor"]);
+    update({ follow: false });
+    await act(() => vi.advanceTimersByTimeAsync(60_000));
+    expect(result.current.rows).toBeNull();
+  });
 });
