@@ -27,12 +27,23 @@ check "the form opens on its details" eventually page_says 'Step 1 of 4'
 for step in 2 3 4; do
   click_button Next '[role=dialog]'
   check "the form moves to step $step" eventually page_says "Step $step of 4"
+  if [ "$step" = 2 ]; then
+    check "the form names the languages the service recognises" \
+      page_says 'This server recognises speech in English.'
+  fi
 done
+check "no chosen language goes unrecognised" bash -c '! grep -q "cannot recognise" <<<"$1"' _ \
+  "$(run_script 'return document.body.innerText')"
 check "the form creates the meeting" click_button 'Create meeting' '[role=dialog]'
 on_meeting_page() { at GET /url | grep -q 'tavrel://app/recordings/detail?id='; }
 check "the new meeting's page opens" eventually on_meeting_page
 check "the meeting starts recording by itself" eventually page_says 'In meeting'
 meeting=$(at GET /url | sed -n 's/.*detail?id=\([0-9a-f]*\).*/\1/p')
+check "the meeting records in English only" \
+  bash -c 'grep -q "\"speech_languages\":\[\"en\"\]" <<<"$1"' _ \
+  "$(service_api GET "/api/v1/recordings/$meeting")"
+check "the meeting starts without an error" bash -c '! grep -q "unavailable" <<<"$1"' _ \
+  "$(run_script 'return document.body.innerText')"
 
 speak_fixture
 end_meeting "$meeting"
