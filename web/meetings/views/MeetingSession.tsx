@@ -39,6 +39,7 @@ import { useMeetingSummary } from "../summary/useMeetingSummary";
 import { MeetingNotes } from "./MeetingNotes";
 import { followsLiveMeeting } from "./liveViewerRules";
 import { useLiveViewer } from "./useLiveViewer";
+import { RecordingLevel } from "./RecordingLevel";
 import { meetingTexts, stateLabel } from "./texts";
 import { TakeoverDialog } from "./TakeoverDialog";
 
@@ -264,6 +265,7 @@ export function MeetingSession({
         <span role="status" className="rounded-control bg-surface-muted px-2 py-1 text-caption">
           {texts.states[stateLabel(shownState)]}
         </span>
+        {recorder.state === "recording" && <RecordingLevel levels={recorder.audioLevels} />}
         {live && (
           <span aria-label={texts.elapsed} className="tabular-nums text-muted">
             {formatClock(recorder.elapsedSeconds)}
