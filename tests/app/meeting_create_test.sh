@@ -2,8 +2,8 @@
 # A meeting created in the real app through the project page's "New Meeting" form: the form's
 # steps are walked, the new meeting's page starts recording by itself from the desktop's
 # microphone (a PulseAudio source that plays the service's speech fixture), shows the words the
-# service recognises, and ends. Run inside with-desktop.sh; takes the local service's default
-# ports like meeting_live_test.sh.
+# service recognises, ends, and exports its transcript to Downloads. Run inside
+# with-desktop.sh; takes the local service's default ports like meeting_live_test.sh.
 #   meeting_create_test.sh APP SERVICE SPEECH_WAV
 set -uo pipefail
 app=${1:?usage: meeting_create_test.sh APP SERVICE SPEECH_WAV}
@@ -47,4 +47,17 @@ check "the meeting starts without an error" bash -c '! grep -q "unavailable" <<<
 
 speak_fixture
 end_meeting "$meeting"
+
+# The export goes to Downloads through the shell, and the page says where.
+open_meeting_menu() {
+  run_script 'const b = document.querySelector(\"button[aria-haspopup=menu]\"); if (!b) return false; b.click(); return true' | grep -q true
+}
+choose_menu_item() {
+  run_script 'const item = [...document.querySelectorAll(\"[role=menuitem]\")].find((i) => i.innerText.trim() === \"'"$1"'\"); if (!item) return false; item.click(); return true' | grep -q true
+}
+check "the meeting's menu opens" eventually open_meeting_menu
+check "the menu exports the transcript" eventually choose_menu_item 'Export transcript'
+check "the page says where the transcript went" \
+  eventually page_says "Transcript saved to $TAVREL_TEST_DOWNLOADS/"
+check "the saved file holds the words" bash -c 'grep -qi "report" "$1"/*.txt' _ "$TAVREL_TEST_DOWNLOADS"
 finish_app_test
