@@ -14,7 +14,8 @@ using testing::ServiceProcess;
 
 using AuthContract = testing::ServiceSuite;
 
-// A sign-in answers the session reply the client applies, with an "exp" in the token.
+// A sign-in answers the session reply the client applies, with an "exp" in the token; the user
+// record announces the one spoken language the bundled recogniser knows.
 TEST_F(AuthContract, SignInAnswersASession) {
   const json session = service->signIn(ServiceProcess::adminEmail, ServiceProcess::adminPassword);
   ASSERT_TRUE(session["access_token"].is_string());
@@ -22,9 +23,11 @@ TEST_F(AuthContract, SignInAnswersASession) {
   EXPECT_EQ(session["force_change_password"], false);
   EXPECT_EQ(session["user"]["email"], ServiceProcess::adminEmail);
   EXPECT_EQ(session["user"]["is_admin"], true);
+  EXPECT_EQ(session["user"]["recognition_languages"], json::array({"en"}));
   const auto me = service->call("GET", "/api/v1/auth/me", nullptr, session["access_token"]);
   EXPECT_EQ(me.status, 200);
   EXPECT_EQ(me.body["id"], session["user"]["id"]);
+  EXPECT_EQ(me.body["recognition_languages"], session["user"]["recognition_languages"]);
   EXPECT_EQ(service->call("GET", "/api/v1/auth/me").status, 401);
   EXPECT_EQ(service->call("GET", "/api/v1/auth/me", nullptr, "not.a.token").status, 401);
 }
@@ -98,6 +101,7 @@ TEST_F(AuthContract, RefreshRotatesAndDetectsReuse) {
   const std::string second = rotated.body["refresh_token"];
   const std::string access = rotated.body["access_token"];
   EXPECT_NE(second, first);
+  EXPECT_EQ(rotated.body["user"]["recognition_languages"], json::array({"en"}));
   EXPECT_EQ(service->call("GET", "/api/v1/auth/me", nullptr, access).status, 200);
 
   const auto reused = service->call("POST", "/api/v1/auth/refresh", {{"refresh_token", first}});

@@ -1,5 +1,7 @@
 #include "service/api/user_record.h"
 
+#include "service/recognition/recognised_languages.h"
+
 namespace tavrel::service {
 
 namespace {
@@ -31,6 +33,8 @@ nlohmann::json userRecord(const Account& account) {
       {"ui_style", setting(account, "ui_style", nlohmann::json::object())},
       {"recording_dock_layout", setting(account, "recording_dock_layout", nullptr)},
       {"summary_template_id", setting(account, "summary_template_id", nullptr)},
+      // What this service can do for the account's meetings, so forms offer only that.
+      {"recognition_languages", recognition::recognisedLanguages},
   };
 }
 

@@ -7,7 +7,7 @@
 
 namespace tavrel::service {
 
-/// The full record of the signed-in user.
+/// The full record of the signed-in user, with the spoken languages the service recognises.
 nlohmann::json userRecord(const Account& account);
 /// What other users see: id, name, e-mail, avatar.
 nlohmann::json publicUser(const Account& account);

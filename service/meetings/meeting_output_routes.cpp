@@ -6,6 +6,7 @@
 #include "service/meetings/quoted_answer.h"
 #include "service/meetings/recording_record.h"
 #include "service/meetings/recording_routes.h"
+#include "service/recognition/recognised_languages.h"
 
 namespace tavrel::service {
 
@@ -36,7 +37,7 @@ std::string transcriptLanguage(const Recording& recording,
     const std::string code = languages[0];
     return code.substr(0, code.find('-'));
   }
-  return recognitionLanguage;
+  return std::string(recognition::modelLanguage);
 }
 
 // Writes a fresh extractive summary when the transcript has grown since the last one.

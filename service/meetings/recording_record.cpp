@@ -1,5 +1,7 @@
 #include "service/meetings/recording_record.h"
 
+#include "service/recognition/recognised_languages.h"
+
 namespace tavrel::service {
 
 namespace {
@@ -25,8 +27,7 @@ json unrecognisedLanguages(const json& languages) {
   if (!languages.is_array()) return unrecognised;
   for (const auto& language : languages) {
     if (!language.is_string()) continue;
-    const std::string code = language.get<std::string>();
-    if (code.substr(0, code.find('-')) != recognitionLanguage) unrecognised.push_back(code);
+    if (!recognition::recognises(language.get<std::string>())) unrecognised.push_back(language);
   }
   return unrecognised;
 }
@@ -64,7 +65,7 @@ json recordingJson(const Recording& recording, const std::string& projectName,
       {"started_at", optionalJson(recording.startedAt)},
       {"ended_at", optionalJson(recording.endedAt)},
       {"speech_languages", speechLanguages},
-      {"recognition_languages", json::array({recognitionLanguage})},
+      {"recognition_languages", recognition::recognisedLanguages},
       {"recognition_unavailable_languages", unrecognised},
       {"recognition_available",
        unrecognised.size() < speechLanguages.size() || speechLanguages.empty()},

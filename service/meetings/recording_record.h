@@ -8,9 +8,6 @@
 
 namespace tavrel::service {
 
-/// The only language the bundled recogniser understands.
-inline constexpr const char* recognitionLanguage = "en";
-
 /// The meeting record. Translation is always reported unavailable: nothing on this machine can
 /// translate. Speech languages other than English are listed as not recognised.
 nlohmann::json recordingJson(const Recording& recording, const std::string& projectName,

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "service/meetings/meeting_lifecycle.h"
 #include "service/recognition/audio_format.h"
+#include "service/recognition/recognised_languages.h"
 #include "service/storage/database.h"
 #include "service/stream/close_codes.h"
 
@@ -23,24 +24,20 @@ constexpr const char* heldElsewhere =
 // Audio is written to disk about once a second, so a crash loses at most that much.
 constexpr std::int64_t flushEverySamples = recognition::sampleRate;
 
-bool isEnglish(const std::string& language) {
-  return language == "en" || language.starts_with("en-") || language.starts_with("en_");
-}
-
 // The languages recognition cannot serve, joined for a message; empty when it serves them all.
 std::string unservedLanguages(const std::vector<std::string>& languages) {
   std::string unserved;
   for (const auto& language : languages) {
-    if (isEnglish(language)) continue;
+    if (recognition::recognises(language)) continue;
     unserved += (unserved.empty() ? "" : ", ") + language;
   }
   return unserved;
 }
 
-bool wantsEnglish(const std::vector<std::string>& languages) {
+bool wantsRecognition(const std::vector<std::string>& languages) {
   if (languages.empty()) return true;
   for (const auto& language : languages) {
-    if (isEnglish(language)) return true;
+    if (recognition::recognises(language)) return true;
   }
   return false;
 }
@@ -114,7 +111,7 @@ JoinResult LiveMeeting::joinOwner(const OwnerJoin& join, std::string& newSession
   liveSessionId = newId();
   owner = join.socket;
   if (!paused) armInactivity();
-  recognizing = wantsEnglish(join.speechLanguages);
+  recognizing = wantsRecognition(join.speechLanguages);
   openAudioFile(*recording);
   goLive(context.service, recordingId,
          {liveSessionId, clientId, join.account.id, recording->audioFile, duration()});

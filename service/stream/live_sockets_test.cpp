@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -55,6 +56,37 @@ TEST_F(LiveSocketsTest, RefusesBadTokensStrangersAndUnknownPaths) {
     EXPECT_FALSE(socket->next()) << c.what << ": a frame came before the close";
     EXPECT_EQ(socket->waitClosed(), c.code) << c.what;
   }
+}
+
+// The languages the account's record announces are the ones meetings are recognised in: a
+// meeting in all of them opens without the warning that an unannounced one gets.
+TEST_F(LiveSocketsTest, AnnouncedLanguagesOpenWithoutAWarning) {
+  const auto me = service->call("GET", "/api/v1/auth/me", nullptr, owner.token);
+  ASSERT_EQ(me.status, 200);
+  const json announced = me.body["recognition_languages"];
+  ASSERT_TRUE(announced.is_array() && !announced.empty()) << me.body.dump();
+  std::string query;
+  for (const unsigned char c : announced.dump()) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    if (std::isalnum(c))
+      query += static_cast<char>(c);
+    else
+      query += {'%', hex[c >> 4], hex[c & 15]};
+  }
+  json ready;
+  auto socket = startMeeting(newClientId(), ready, "&speech_languages=" + query);
+  socket->sendJson({{"type", "ping"}});
+  EXPECT_EQ(socket->next().value()["type"], "pong") << "the first frame after ready";
+  socket->sendJson({{"type", "stop"}});
+  EXPECT_TRUE(socket->waitFor("done"));
+
+  auto other = startMeeting(newClientId(), ready, "&speech_languages=%5B%22en%22%2C%22zz%22%5D");
+  const auto warning = other->next();
+  ASSERT_TRUE(warning);
+  EXPECT_EQ((*warning)["type"], "warning");
+  EXPECT_NE((*warning)["message"].get<std::string>().find("zz"), std::string::npos);
+  other->sendJson({{"type", "stop"}});
+  EXPECT_TRUE(other->waitFor("done"));
 }
 
 // The owner's ready frame, keep-alive, token renewal, audio checks, pause, resume and stop; the

@@ -71,8 +71,21 @@ test("a meeting created from the project page records, takes a note and ends", a
     const form = page.getByRole("dialog", { name: "Create meeting" });
     await form.getByLabel("Meeting name").fill("Planning");
     await form.getByLabel("Meeting name").press("Enter");
+    // The service recognises English only and says so: the form picks it alone, and warns
+    // before the meeting starts about a language it cannot recognise.
+    await form.getByText("This server recognises speech in English.").waitFor();
+    for (const [language, ticked] of [
+      ["English", true],
+      ["Japanese", false],
+      ["Vietnamese", false],
+    ]) {
+      assert.equal(await form.getByRole("checkbox", { name: language }).isChecked(), ticked);
+    }
+    const warning = form.getByRole("status").filter({ hasText: "cannot recognise speech in" });
+    await form.getByRole("checkbox", { name: "Japanese" }).check();
+    await warning.filter({ hasText: "Japanese" }).waitFor();
     await form.getByRole("checkbox", { name: "Japanese" }).uncheck();
-    await form.getByRole("checkbox", { name: "Vietnamese" }).uncheck();
+    await warning.waitFor({ state: "detached" });
     await form.getByRole("button", { name: "Next" }).click();
     assert.equal(await form.getByLabel("Notes for recognition").inputValue(), "Quarterly report");
     await form.getByRole("button", { name: "Next" }).click();
@@ -89,8 +102,17 @@ test("a meeting created from the project page records, takes a note and ends", a
     });
 
     await page.getByRole("status").filter({ hasText: "In meeting" }).waitFor({ timeout: 20_000 });
+    await page.getByRole("img", { name: "Recording" }).waitFor();
+    await page.getByRole("meter", { name: "Microphone level" }).waitFor();
     const finalRow = page.locator('li[data-final="true"]', { hasText: /report/i });
     await finalRow.waitFor({ timeout: 30_000 });
+    // The page's only alert is the router's empty announcer; an error would be a second one.
+    const alerts = await page.getByRole("alert").allTextContents();
+    assert.deepEqual(
+      alerts.filter((text) => text.trim() !== ""),
+      [],
+      "the meeting started without an error",
+    );
     const words = (await finalRow.textContent()).toLowerCase();
     const expected = ["finish", "report", "meeting", "friday"];
     assert.ok(expected.filter((word) => words.includes(word)).length >= 3, `recognised: ${words}`);

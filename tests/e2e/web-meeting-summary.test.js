@@ -81,13 +81,27 @@ test("a finished meeting is summarised, exported, renamed, shared and deleted", 
       const pad = (value) => String(value).padStart(2, "0");
       return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
     });
+    // The export leads with the summary and the rows marked important, and says it started.
+    const marked = await service.call(
+      "PATCH",
+      `/api/v1/recordings/${meeting.id}/transcript-segments/0`,
+      { is_important: true },
+      token,
+    );
+    assert.equal(marked.status, 200, JSON.stringify(marked.body));
     const downloading = page.waitForEvent("download");
     await chooseAction(page, "Export transcript");
     const download = await downloading;
     assert.equal(download.suggestedFilename(), `Plan__Q4_review_${today}.txt`);
     const text = await readFile(await download.path(), "utf8");
-    assert.match(text, /finish the report/i);
+    assert.match(text, /^Summary\n/);
+    assert.match(text, /\n\nImportant\n\[\d\d:\d\d:\d\d\] [^\n]+\n\nTranscript\n/);
+    assert.match(text.split("\n\nTranscript\n")[1], /finish the report/i);
     assert.match(text, /Send the slides on Thursday/);
+    await page
+      .getByRole("status")
+      .filter({ hasText: `Downloading Plan__Q4_review_${today}.txt` })
+      .waitFor();
 
     // The share link, once on, shows its address and its QR code.
     await chooseAction(page, "Share link");

@@ -276,6 +276,42 @@ test("a 20 px display style sizes headings above the body text, not below it", a
   }
 });
 
+// A heading one character too wide for its line would, broken anywhere, leave "ト" alone.
+test("a Japanese heading wraps between phrases, never leaving a lone kana", async () => {
+  const page = await openWith({ tavrel_language: "ja" }, "/auth/login");
+  try {
+    await page.waitForFunction(() => document.documentElement.lang === "ja");
+    const lines = await page.evaluate(() => {
+      const heading = document.createElement("h1");
+      heading.style.cssText = "font-size: 24px; width: max-content";
+      heading.textContent = "会議のプロジェクト";
+      document.body.prepend(heading);
+      const text = heading.firstChild;
+      const range = document.createRange();
+      range.setStart(text, text.length - 1);
+      range.setEnd(text, text.length);
+      const lastWidth = range.getBoundingClientRect().width;
+      heading.style.width = `${heading.getBoundingClientRect().width - lastWidth / 2}px`;
+      const rows = new Map();
+      for (let i = 0; i < text.length; i += 1) {
+        range.setStart(text, i);
+        range.setEnd(text, i + 1);
+        const top = Math.round(range.getBoundingClientRect().top);
+        rows.set(top, (rows.get(top) ?? "") + text.data[i]);
+      }
+      return [...rows.values()];
+    });
+    assert.ok(lines.length >= 2, `one line: ${lines}`);
+    assert.ok(lines.at(-1).length > 1, `a lone character on the last line: ${lines.join(" / ")}`);
+    assert.ok(
+      !lines.some((line) => line.endsWith("プロジェク")),
+      `split word: ${lines.join(" / ")}`,
+    );
+  } finally {
+    await page.close();
+  }
+});
+
 test("the release notes and the language and time zone dialog are met one at a time", async () => {
   const { timezone: _unset, ...withoutZone } = USER;
   const saved = [];

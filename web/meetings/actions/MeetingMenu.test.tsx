@@ -4,6 +4,7 @@ import type { Meeting } from "@/api/meetingDetail";
 import { fetchMeetingDocuments } from "@/api/meetingDocuments";
 import { changeShare, disableShare, enableShare, fetchTranscriptText } from "@/api/meetingShare";
 import { deleteMeeting, fetchMoveTargets, moveMeeting, renameMeeting } from "@/api/recordings";
+import { fetchImportantSegments } from "@/api/transcriptPages";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { DELETED_NOTICE_MS, MeetingMenu, type MeetingMenuProps } from "./MeetingMenu";
 import { refusal } from "@/api/testing/refusal";
@@ -22,6 +23,25 @@ vi.mock("@/api/recordings", () => ({
   moveMeeting: vi.fn(),
 }));
 vi.mock("@/api/meetingDocuments", () => ({ fetchMeetingDocuments: vi.fn() }));
+vi.mock("@/api/transcriptPages", () => ({ fetchImportantSegments: vi.fn() }));
+// The desktop shell reports each download through its runtime; tests play the shell.
+const desktop = vi.hoisted(() => ({
+  on: false,
+  listeners: new Set<(payload: unknown) => void>(),
+}));
+vi.mock("@/lib/config", async (original) => ({
+  ...(await original<typeof import("@/lib/config")>()),
+  get isDesktopApp() {
+    return desktop.on;
+  },
+}));
+vi.mock("@/lib/desktop-runtime", () => ({
+  onDesktopEvent: (name: string, callback: (payload: unknown) => void) => {
+    if (name !== "download") return () => {};
+    desktop.listeners.add(callback);
+    return () => desktop.listeners.delete(callback);
+  },
+}));
 const router = vi.hoisted(() => ({ push: vi.fn() }));
 vi.mock("next/navigation", () => ({ useRouter: () => router }));
 
@@ -53,6 +73,9 @@ function choose(item: string) {
 beforeEach(() => {
   vi.clearAllMocks();
   vi.mocked(fetchMeetingDocuments).mockResolvedValue([]);
+  vi.mocked(fetchImportantSegments).mockResolvedValue([]);
+  desktop.on = false;
+  desktop.listeners.clear();
 });
 afterEach(() => {
   vi.useRealTimers();
@@ -102,6 +125,73 @@ describe("export", () => {
     expect(saved.blob?.type).toBe("text/plain;charset=utf-8");
     expect(await saved.blob?.text()).toBe("[00:00] Ann: Hello\nNote: ship");
   });
+
+  // Proves the file carries the summary and the important marks, and that the user learns where it
+  // went: the shell's report in the desktop app, the started download in a browser.
+  it.each<[string, boolean, unknown, string]>([
+    [
+      "in a browser",
+      false,
+      null,
+      "Downloading Weekly_2026-12-17.txt: your browser saves it to its downloads.",
+    ],
+    [
+      "in the desktop app",
+      true,
+      { file: "/home/ann/Downloads/Weekly_2026-12-17.txt", saved: true },
+      "Transcript saved to /home/ann/Downloads/Weekly_2026-12-17.txt.",
+    ],
+    [
+      "in the desktop app when saving fails",
+      true,
+      { file: "/home/ann/Downloads/Weekly_2026-12-17.txt", saved: false, error: "disk full" },
+      "The transcript was not saved: disk full",
+    ],
+  ])(
+    "exports the summary and important rows and says where the file went %s",
+    async (_name, inApp, report, notice) => {
+      vi.useFakeTimers({ toFake: ["Date"] });
+      vi.setSystemTime(new Date(2026, 11, 17, 9, 0));
+      desktop.on = inApp;
+      vi.mocked(fetchTranscriptText).mockResolvedValue("Weekly\n\n[00:00:01] S1: Hello\n");
+      vi.mocked(fetchImportantSegments).mockResolvedValue([
+        {
+          id: "a",
+          sequence: 0,
+          speaker: "S1",
+          text: "Hello",
+          start: 1,
+          end: 2,
+          is_important: true,
+        },
+      ]);
+      let blob: Blob | null = null;
+      URL.createObjectURL = vi.fn((made: Blob) => {
+        blob = made;
+        return "blob:transcript";
+      });
+      URL.revokeObjectURL = vi.fn();
+      const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => {});
+      show({
+        meeting: meeting({
+          name: "Weekly",
+          meeting_summary: "Ship on Friday.",
+          speaker_labels: { S1: "Ann" },
+        }),
+      });
+      choose("Export transcript");
+      await waitFor(() => expect(click).toHaveBeenCalled());
+      expect(await blob!.text()).toBe(
+        "Summary\nShip on Friday.\n\nImportant\n[00:00:01] Ann: Hello\n\nTranscript\nWeekly\n\n[00:00:01] S1: Hello\n",
+      );
+      if (inApp) {
+        expect(screen.queryByRole("status")).toBeNull();
+        act(() => desktop.listeners.forEach((listener) => listener(report)));
+      }
+      const role = notice.startsWith("The transcript was not saved") ? "alert" : "status";
+      expect(await screen.findByRole(role)).toHaveTextContent(notice);
+    },
+  );
 
   it("says when the transcript cannot be fetched", async () => {
     vi.mocked(fetchTranscriptText).mockRejectedValue(new Error("offline"));

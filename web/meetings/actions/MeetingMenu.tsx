@@ -9,6 +9,7 @@ import { errorDetailText } from "@/api/errors";
 import type { Meeting } from "@/api/meetingDetail";
 import { fetchTranscriptText, type ShareState } from "@/api/meetingShare";
 import { deleteMeeting, fetchMoveTargets, moveMeeting, renameMeeting } from "@/api/recordings";
+import { fetchImportantSegments } from "@/api/transcriptPages";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { projectHref } from "@/lib/routes";
 import { focusRing } from "@/ui/Button";
@@ -16,7 +17,7 @@ import { ConfirmDialog } from "@/ui/ConfirmDialog";
 import { FormMessage } from "@/ui/FormControls";
 import { MoveDialog } from "@/ui/MoveDialog";
 import { RenameDialog } from "@/ui/RenameDialog";
-import { saveTextFile, transcriptFileName } from "./exportFile";
+import { exportText, saveTextFile, transcriptFileName } from "./exportFile";
 import { MoveWarnings } from "./MoveWarnings";
 import { ShareDialog } from "./ShareDialog";
 import { actionTexts } from "./texts";
@@ -74,9 +75,28 @@ export function MeetingMenu({ meeting, live, canManage, onChanged }: MeetingMenu
   const exportTranscript = async () => {
     setOpen(false);
     setNotice(null);
+    const fileName = transcriptFileName(meeting.name, new Date());
     try {
-      const text = await fetchTranscriptText(meeting.id);
-      saveTextFile(transcriptFileName(meeting.name, new Date()), text);
+      const [transcript, important] = await Promise.all([
+        fetchTranscriptText(meeting.id),
+        fetchImportantSegments(meeting.id),
+      ]);
+      const extras = {
+        summary: meeting.meeting_summary,
+        important,
+        speakerLabels: meeting.speaker_labels,
+      };
+      const outcome = await saveTextFile(
+        fileName,
+        exportText(transcript, extras, texts.exportHeadings),
+      );
+      setNotice(
+        outcome.kind === "saved"
+          ? { tone: "success", text: texts.exportSaved(outcome.file) }
+          : outcome.kind === "started"
+            ? { tone: "success", text: texts.exportStarted(fileName) }
+            : { tone: "error", text: texts.exportNotSaved(outcome.error) },
+      );
     } catch (failure) {
       setNotice({ tone: "error", text: errorDetailText(failure) ?? texts.exportFailed });
     }

@@ -14,6 +14,12 @@ export type ActionTexts = {
   close: string;
   loading: string;
   exportFailed: string;
+  /** Where the exported file went: saved at a path, started in a browser, or refused. */
+  exportSaved(file: string): string;
+  exportStarted(fileName: string): string;
+  exportNotSaved(error: string): string;
+  /** Headings the export puts before the transcript. */
+  exportHeadings: { summary: string; important: string; transcript: string };
   renameTitle: string;
   meetingName: string;
   renameFailed: string;
@@ -55,6 +61,10 @@ export const actionTexts: TextTable<ActionTexts> = {
     close: "Close",
     loading: "Loading…",
     exportFailed: "Could not download transcript.",
+    exportSaved: (file) => `Transcript saved to ${file}.`,
+    exportStarted: (fileName) => `Downloading ${fileName}: your browser saves it to its downloads.`,
+    exportNotSaved: (error) => `The transcript was not saved${error ? `: ${error}` : "."}`,
+    exportHeadings: { summary: "Summary", important: "Important", transcript: "Transcript" },
     renameTitle: "Rename meeting",
     meetingName: "Meeting name",
     renameFailed: "Could not update meeting name.",
@@ -94,6 +104,11 @@ export const actionTexts: TextTable<ActionTexts> = {
     close: "閉じる",
     loading: "読み込み中…",
     exportFailed: "文字起こしをダウンロードできませんでした。",
+    exportSaved: (file) => `文字起こしを ${file} に保存しました。`,
+    exportStarted: (fileName) =>
+      `${fileName} をダウンロードしています。ブラウザーのダウンロード先に保存されます。`,
+    exportNotSaved: (error) => `文字起こしを保存できませんでした${error ? `：${error}` : "。"}`,
+    exportHeadings: { summary: "要約", important: "重要", transcript: "文字起こし" },
     renameTitle: "会議の名前を変更",
     meetingName: "会議名",
     renameFailed: "会議名を更新できませんでした。",
@@ -132,6 +147,11 @@ export const actionTexts: TextTable<ActionTexts> = {
     close: "Đóng",
     loading: "Đang tải…",
     exportFailed: "Không thể tải bản ghi xuống.",
+    exportSaved: (file) => `Đã lưu bản ghi vào ${file}.`,
+    exportStarted: (fileName) =>
+      `Đang tải ${fileName} xuống: trình duyệt sẽ lưu vào thư mục tải xuống.`,
+    exportNotSaved: (error) => `Không lưu được bản ghi${error ? `: ${error}` : "."}`,
+    exportHeadings: { summary: "Tóm tắt", important: "Quan trọng", transcript: "Bản ghi" },
     renameTitle: "Đổi tên cuộc họp",
     meetingName: "Tên cuộc họp",
     renameFailed: "Không thể cập nhật tên cuộc họp.",

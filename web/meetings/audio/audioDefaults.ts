@@ -40,6 +40,10 @@ export const audioDefaults = {
   levelThrottleMs: 80,
   /** Highest frequency the level meter shows. */
   levelMaxHz: 8_000,
+  /** A level reading whose every bar stays below this is no sound at all. */
+  soundlessLevel: 0.05,
+  /** How long the meter reads no sound before the page warns about it. */
+  soundlessWarningMs: 10_000,
   /** How long the level probe listens. */
   probeDurationMs: 3_000,
   /** How often the level probe samples. */

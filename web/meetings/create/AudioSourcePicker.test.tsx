@@ -66,6 +66,24 @@ describe("audio source picker", () => {
     expect(chosen.at(-1)?.audioSourceMode).toBe("input_plus_shared");
   });
 
+  // Proves a web view that hides its inputs until the page may capture still gets them named: the
+  // picker asks for a short capture and lists the system's sources, not only the default.
+  it("names the system's sources that the web view hides before a grant", async () => {
+    media.media.devices = [{ kind: "audioinput", deviceId: "", label: "" }];
+    media.media.namesDevicesWhileCapturing([
+      { kind: "audioinput", deviceId: "default", label: "Default" },
+      { kind: "audioinput", deviceId: "pulse-1", label: "Monitor of Built-in Audio" },
+      { kind: "audioinput", deviceId: "pulse-2", label: "USB Headset Mono" },
+    ]);
+    await mount();
+    expect(deviceNames()).toEqual([
+      "Default input device",
+      "Monitor of Built-in Audio",
+      "USB Headset Mono",
+    ]);
+    expect(media.media.openedStreams[0]!.tracks[0]!.readyState).toBe("ended");
+  });
+
   it("lists the devices after the default one and lists them again on request", async () => {
     media.media.devices = [{ kind: "audioinput", deviceId: "mic-1", label: "" }];
     await mount();

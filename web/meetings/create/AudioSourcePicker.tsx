@@ -8,7 +8,7 @@ import { isDesktopApp } from "@/lib/config";
 import { Button } from "@/ui/Button";
 import { SelectField } from "@/ui/FormControls";
 import { hasDisplayCapture, type AudioSourceMode } from "../audio/captureMode";
-import { listAudioDevices, type AudioDevice } from "../audio/devices";
+import { listNamedAudioDevices, type AudioDevice } from "../audio/devices";
 import { audioPickerTexts } from "./texts";
 
 /** The chosen source and device; a device id of "" is the default input device. */
@@ -23,7 +23,7 @@ function useAudioDevices(): { devices: AudioDevice[] | null; failed: boolean; re
   const [devices, setDevices] = useState<AudioDevice[] | null>(null);
   const [failed, setFailed] = useState(false);
   const refresh = useCallback(() => {
-    listAudioDevices().then(
+    listNamedAudioDevices().then(
       (listed) => {
         setDevices(listed);
         setFailed(false);

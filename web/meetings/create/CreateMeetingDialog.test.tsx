@@ -1,8 +1,8 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { RecordedRequest } from "@/api/testing/fakeBackend";
 import { installFakeBackend } from "@/api/testing/fakeBackend";
-import { LanguageProvider } from "@/i18n/LanguageProvider";
+import { LANGUAGE_STORAGE_KEY, LanguageProvider } from "@/i18n/LanguageProvider";
 import { fakeMediaEachTest, type MediaPerTest } from "../audio/testing/captureTestSetup";
 import type { FakeStream } from "../audio/testing/fakeMedia";
 import { readEndpointTuning } from "../setup/endpointTuning";
@@ -291,5 +291,70 @@ describe("create meeting form", () => {
       within(alert).getByRole("link", { name: "Open that meeting" }).getAttribute("href"),
     ).toBe("/recordings/detail?id=r9");
     expect(page.open).not.toHaveBeenCalled();
+  });
+
+  // Proves the form offers and picks what the service announces it recognises, and says before
+  // the meeting is created which chosen language it cannot recognise.
+  it("opens on the languages an English-only service recognises and warns about others", async () => {
+    page.account = { recognition_languages: ["en"] };
+    localStorage.setItem(
+      "tavrel:meeting-language-prefs",
+      JSON.stringify({ speechLanguages: ["en", "ja", "vi"] }),
+    );
+    await openForm();
+    await pressEnter();
+    expect(focused()).toBe(within(dialog()).getByRole("checkbox", { name: "English" }));
+    const ticked = within(dialog())
+      .getAllByRole<HTMLInputElement>("checkbox")
+      .filter((box) => box.checked)
+      .map((box) => box.labels?.[0]?.textContent);
+    expect(ticked).toEqual(["English"]);
+    expect(within(dialog()).getByText("This server recognises speech in English.")).toBeTruthy();
+    expect(within(dialog()).queryByRole("status")).toBeNull();
+
+    fireEvent.click(within(dialog()).getByRole("checkbox", { name: "Japanese" }));
+    const warning =
+      "This server cannot recognise speech in Japanese: the meeting still records it, but writes no transcript of it.";
+    expect(within(dialog()).getByRole("status").textContent).toBe(warning);
+    await pressEnter(within(dialog()).getByLabelText("Summary language"));
+    await pressEnter();
+    expect(currentStep()).toBe("Audio");
+    expect(within(dialog()).getByRole("status").textContent).toBe(warning);
+    await pressEnter();
+    expect(requests[0]?.body).toMatchObject({ speech_languages: ["en", "ja"] });
+  });
+
+  it.each<[string, boolean, string]>([
+    ["unticked", false, "The meeting starts recording as soon as it is created."],
+    ["ticked", true, "The meeting is created now and started later from its page."],
+  ])("explains Schedule for later when %s", async (_name, ticked, hint) => {
+    await openForm();
+    if (ticked)
+      fireEvent.click(within(dialog()).getByRole("switch", { name: "Schedule for later" }));
+    expect(within(dialog()).getByText(hint)).toBeTruthy();
+  });
+
+  it("shows each end-of-utterance value's default in its empty field", async () => {
+    await openForm();
+    await pressEnter();
+    await pressEnter();
+    const placeholders = [/Longest pause/, /Sensitivity/, /Latency adjustment/].map((label) =>
+      within(dialog()).getByLabelText(label).getAttribute("placeholder"),
+    );
+    expect(placeholders).toEqual(["Default: 2000", "Default: 0", "Default: 0"]);
+  });
+
+  // Proves the sixty names follow the interface language rather than staying English.
+  it("names the spoken languages in the interface language", async () => {
+    localStorage.setItem(LANGUAGE_STORAGE_KEY, "ja");
+    await openForm();
+    await waitFor(() => expect(screen.getByRole("dialog", { name: "会議を作成" })).toBeTruthy(), {
+      timeout: 4000,
+    });
+    await pressEnter();
+    const form = screen.getByRole("dialog", { name: "会議を作成" });
+    expect(within(form).getByRole("checkbox", { name: "日本語" })).toBeTruthy();
+    expect(within(form).getByRole("checkbox", { name: "ベトナム語" })).toBeTruthy();
+    expect(within(form).queryByRole("checkbox", { name: "Japanese" })).toBeNull();
   });
 });

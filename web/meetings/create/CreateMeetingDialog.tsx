@@ -13,8 +13,14 @@ import { ActiveMeetingNotice } from "../lifecycle/ActiveMeetingNotice";
 import { lifecycleTexts } from "../lifecycle/texts";
 import { readEndpointTuning } from "../setup/endpointTuning";
 import { readLanguagePrefs } from "../setup/languagePrefs";
+import { recognitionLanguagesOf } from "../setup/speechLanguages";
 import { AudioSourcePicker } from "./AudioSourcePicker";
-import { DetailsStep, LanguagesStep, RecognitionStep } from "./CreateMeetingSteps";
+import {
+  DetailsStep,
+  LanguagesStep,
+  RecognitionStep,
+  UnrecognisedLanguagesNote,
+} from "./CreateMeetingSteps";
 import {
   deepTranslationAvailable,
   initialMeetingForm,
@@ -53,6 +59,7 @@ export function CreateMeetingDialog({
     initialMeetingForm(readLanguagePrefs(), readEndpointTuning(), meetingContext, {
       translation: translationOffered,
       deepTranslation: deepTranslationAvailable(user),
+      recognitionLanguages: recognitionLanguagesOf(user),
     }),
   );
   const [step, setStep] = useState(0);
@@ -117,6 +124,7 @@ export function CreateMeetingDialog({
             <AudioSourcePicker value={form} onChange={(choice) => change(choice)} />
           )}
         </div>
+        {last && <UnrecognisedLanguagesNote form={form} texts={texts} />}
         {problem?.kind === "activeMeeting" && user !== null && (
           <ActiveMeetingNotice
             meeting={problem.meeting}

@@ -3,10 +3,19 @@
 // The fields of the creation form's first three steps; the audio step is the shared audio choice.
 import { useId } from "react";
 import { speechDomains, speechTopics } from "@/api/speech";
+import { useLanguage } from "@/i18n/LanguageProvider";
 import { Button } from "@/ui/Button";
 import { SelectField, TextAreaField, TextField } from "@/ui/FormControls";
-import { clampEndpointTuning, type EndpointTuning } from "../setup/endpointTuning";
-import { speechLanguageLabel, speechLanguageLabels } from "../setup/speechLanguages";
+import {
+  clampEndpointTuning,
+  endpointTuningDefaults,
+  type EndpointTuning,
+} from "../setup/endpointTuning";
+import {
+  offeredSpeechLanguages,
+  speechLanguageLabel,
+  unrecognisedLanguages,
+} from "../setup/speechLanguages";
 import type { MeetingForm } from "./meetingForm";
 import type { CreateTexts } from "./texts";
 
@@ -16,8 +25,6 @@ export type StepProps = {
   change(fields: Partial<MeetingForm>): void;
   texts: CreateTexts;
 };
-
-const languageCodes = [...speechLanguageLabels.keys()];
 
 function Switch({
   label,
@@ -74,7 +81,9 @@ export function DetailsStep({
           checked={form.scheduled}
           onChange={(scheduled) => change({ scheduled })}
         />
-        <p className="text-caption text-muted">{texts.scheduledHint}</p>
+        <p className="text-caption text-muted">
+          {form.scheduled ? texts.scheduledHint : texts.instantHint}
+        </p>
       </div>
       <fieldset className="flex flex-col gap-3">
         <legend className="mb-1 text-body font-medium">{texts.textDocuments}</legend>
@@ -130,12 +139,31 @@ export function DetailsStep({
   );
 }
 
+/** Says, before the meeting starts, which chosen spoken languages this service cannot recognise. */
+export function UnrecognisedLanguagesNote({ form, texts }: Pick<StepProps, "form" | "texts">) {
+  const { language } = useLanguage();
+  const missing = unrecognisedLanguages(form.speechLanguages, form.recognitionLanguages);
+  if (missing.length === 0) return null;
+  return (
+    <p
+      role="status"
+      className="rounded-control border border-warning/40 bg-warning/10 px-3 py-2 text-body text-warning"
+    >
+      {texts.unrecognised(missing.map((code) => speechLanguageLabel(code, language)))}
+    </p>
+  );
+}
+
 /**
  * Spoken languages, summary language, and translation (which this server does not offer) with deep
  * translation where the account has it.
  */
 export function LanguagesStep({ form, change, texts }: StepProps) {
   const ids = { summary: useId(), mode: useId(), target: useId() };
+  const { language } = useLanguage();
+  const label = (code: string) => speechLanguageLabel(code, language);
+  const languageCodes = offeredSpeechLanguages(form.recognitionLanguages);
+  const recognised = form.recognitionLanguages;
   const toggle = (code: string, on: boolean) =>
     change({
       speechLanguages: on
@@ -144,13 +172,18 @@ export function LanguagesStep({ form, change, texts }: StepProps) {
     });
   const languageOptions = languageCodes.map((code) => (
     <option key={code} value={code}>
-      {speechLanguageLabel(code)}
+      {label(code)}
     </option>
   ));
   return (
     <div className="flex flex-col gap-4">
       <fieldset>
         <legend className="mb-1 text-body font-medium">{texts.speechLanguages}</legend>
+        {recognised !== null && (
+          <p className="mb-1 text-caption text-muted">
+            {texts.recognisedHere(recognised.map(label))}
+          </p>
+        )}
         <div className="grid max-h-48 grid-cols-2 gap-x-4 gap-y-1 overflow-y-auto rounded-control border border-border p-2 sm:grid-cols-3">
           {languageCodes.map((code) => (
             <label key={code} className="flex items-center gap-2">
@@ -160,11 +193,12 @@ export function LanguagesStep({ form, change, texts }: StepProps) {
                 onChange={(event) => toggle(code, event.target.checked)}
                 className="accent-brand-600"
               />
-              {speechLanguageLabel(code)}
+              {label(code)}
             </label>
           ))}
         </div>
       </fieldset>
+      <UnrecognisedLanguagesNote form={form} texts={texts} />
       <SelectField
         id={ids.summary}
         label={texts.summaryLanguage}
@@ -242,6 +276,7 @@ export function RecognitionStep({ form, change, texts }: StepProps) {
             type="number"
             {...range}
             value={form.tuning[field] ?? ""}
+            placeholder={texts.tuningDefault(endpointTuningDefaults[field])}
             onChange={(event) => setTuning(field, event.target.value)}
             onBlur={() => change({ tuning: clampEndpointTuning(form.tuning) })}
           />

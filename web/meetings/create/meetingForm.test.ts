@@ -19,7 +19,7 @@ const noTuning = {
 };
 const client = { type: "web", platform: "Linux", frontend_version: "1.0.9" } as const;
 const project = { id: "p1", name: "Apollo" };
-const offerAll = { translation: true, deepTranslation: true };
+const offerAll = { translation: true, deepTranslation: true, recognitionLanguages: null };
 
 function form(fields: Partial<MeetingForm> = {}): MeetingForm {
   return { ...initialMeetingForm({}, noTuning, null, offerAll), ...fields };
@@ -32,6 +32,22 @@ describe("initial form", () => {
     expect(fresh.summaryLanguage).toBe("ui");
     expect(fresh.translationEnabled).toBe(false);
     expect(fresh.speechContext).toEqual({ topic: "Other", domain: "Other", text: "" });
+  });
+
+  // Proves a service that recognises English only opens the form on English, also over the
+  // defaults a user kept from an earlier form.
+  it.each<[string, string[] | undefined]>([
+    ["nothing remembered", undefined],
+    ["the old defaults remembered", ["en", "ja", "vi"]],
+  ])("an English-only service with %s opens on English", (_name, remembered) => {
+    const opened = initialMeetingForm(
+      remembered ? { speechLanguages: remembered } : {},
+      noTuning,
+      null,
+      { ...offerAll, recognitionLanguages: ["en"] },
+    );
+    expect(opened.speechLanguages).toEqual(["en"]);
+    expect(opened.recognitionLanguages).toEqual(["en"]);
   });
 
   it("takes the remembered languages and tuning and the project's context", () => {
@@ -91,7 +107,7 @@ describe("deep translation", () => {
         remembered === undefined ? {} : { deepTranslation: remembered },
         noTuning,
         null,
-        { translation: true, deepTranslation: offered },
+        { translation: true, deepTranslation: offered, recognitionLanguages: null },
       ),
       translationEnabled: translating,
     };

@@ -12,7 +12,7 @@ import {
 import type { EndpointTuning } from "../setup/endpointTuning";
 import type { LanguagePrefs } from "../setup/languagePrefs";
 import type { MeetingSetup } from "../setup/meetingSetup";
-import { defaultSpeechLanguages } from "../setup/speechLanguages";
+import { initialSpeechLanguages } from "../setup/speechLanguages";
 
 /** Everything the form holds. */
 export type MeetingForm = {
@@ -31,6 +31,8 @@ export type MeetingForm = {
   deepTranslation: boolean;
   /** The account may use deep translation. */
   deepTranslationOffered: boolean;
+  /** The spoken languages the service recognises; null when it does not say. */
+  recognitionLanguages: string[] | null;
   ttsEnabled: boolean;
   tuning: EndpointTuning;
   speechContext: SpeechContextChoice;
@@ -48,7 +50,11 @@ export type ProjectMeetingContext = {
 };
 
 /** What the server and the account offer the form. */
-export type FormOffers = { translation: boolean; deepTranslation: boolean };
+export type FormOffers = {
+  translation: boolean;
+  deepTranslation: boolean;
+  recognitionLanguages: string[] | null;
+};
 
 /** Whether the signed-in account may use deep translation; an account that does not say may not. */
 export function deepTranslationAvailable(account: Record<string, unknown> | null): boolean {
@@ -60,7 +66,8 @@ export function deepTranslationAvailable(account: Record<string, unknown> | null
 
 /**
  * The form as it opens: the user's last language choices and tuning, the project's context.
- * Where the server offers no translation, translation starts off whatever was remembered.
+ * Where the server offers no translation, translation starts off whatever was remembered; spoken
+ * languages it cannot recognise are not chosen for the user.
  */
 export function initialMeetingForm(
   prefs: LanguagePrefs,
@@ -77,7 +84,10 @@ export function initialMeetingForm(
     scheduled: false,
     textDocuments: [],
     files: [],
-    speechLanguages: prefs.speechLanguages ?? [...defaultSpeechLanguages],
+    speechLanguages: initialSpeechLanguages(
+      prefs.speechLanguages ?? null,
+      offers.recognitionLanguages,
+    ),
     summaryLanguage: prefs.summaryLanguage ?? "ui",
     translationEnabled: offers.translation && (prefs.translationEnabled ?? false),
     translationMode: prefs.translationMode ?? "one_way",
@@ -86,6 +96,7 @@ export function initialMeetingForm(
     translationLanguageB: prefs.translationLanguageB ?? "vi",
     deepTranslation: prefs.deepTranslation ?? true,
     deepTranslationOffered: offers.deepTranslation,
+    recognitionLanguages: offers.recognitionLanguages,
     ttsEnabled: prefs.ttsEnabled ?? false,
     tuning,
     speechContext: readSpeechContext({ general: pairs, text: context?.note ?? "" }),

@@ -13,7 +13,10 @@ export type CreateTexts = {
   stepOf(step: number, total: number): string;
   name: string;
   scheduled: string;
+  /** Under "Schedule for later" while it is ticked. */
   scheduledHint: string;
+  /** Under "Schedule for later" while it is not. */
+  instantHint: string;
   textDocuments: string;
   documentName: string;
   documentContent: string;
@@ -21,6 +24,8 @@ export type CreateTexts = {
   removeDocument: string;
   files: string;
   speechLanguages: string;
+  recognisedHere(languages: string[]): string;
+  unrecognised(languages: string[]): string;
   summaryLanguage: string;
   summaryUi: string;
   translation: string;
@@ -34,6 +39,8 @@ export type CreateTexts = {
   deepTranslationHint: string;
   endOfUtterance: string;
   tuningHint: string;
+  /** The placeholder of an empty tuning field: the value the server then uses. */
+  tuningDefault(value: number): string;
   maxEndpointDelay: string;
   endpointSensitivity: string;
   latencyLevel: string;
@@ -67,6 +74,7 @@ export const createTexts: TextTable<CreateTexts> = {
     name: "Meeting name",
     scheduled: "Schedule for later",
     scheduledHint: "The meeting is created now and started later from its page.",
+    instantHint: "The meeting starts recording as soon as it is created.",
     textDocuments: "Text documents",
     documentName: "Document name",
     documentContent: "Content",
@@ -74,6 +82,9 @@ export const createTexts: TextTable<CreateTexts> = {
     removeDocument: "Remove",
     files: "Attach files",
     speechLanguages: "Spoken languages",
+    recognisedHere: (languages) => `This server recognises speech in ${languages.join(", ")}.`,
+    unrecognised: (languages) =>
+      `This server cannot recognise speech in ${languages.join(", ")}: the meeting still records it, but writes no transcript of it.`,
     summaryLanguage: "Summary language",
     summaryUi: "Same as the app language",
     translation: "Translation",
@@ -88,6 +99,7 @@ export const createTexts: TextTable<CreateTexts> = {
       "More careful, accurate translation that automatically fixes misrecognized speech.",
     endOfUtterance: "End of utterance",
     tuningHint: "Leave a value empty to use the recording server's default.",
+    tuningDefault: (value) => `Default: ${value}`,
     maxEndpointDelay: "Longest pause before a sentence ends (500–3000 ms)",
     endpointSensitivity: "Sensitivity (-1 to 1)",
     latencyLevel: "Latency adjustment (0 to 3)",
@@ -118,6 +130,7 @@ export const createTexts: TextTable<CreateTexts> = {
     name: "会議名",
     scheduled: "後で開始する",
     scheduledHint: "会議は今作成され、後で会議ページから開始します。",
+    instantHint: "会議は作成するとすぐに録音を始めます。",
     textDocuments: "テキスト資料",
     documentName: "資料名",
     documentContent: "内容",
@@ -125,6 +138,9 @@ export const createTexts: TextTable<CreateTexts> = {
     removeDocument: "削除",
     files: "ファイルを添付",
     speechLanguages: "話す言語",
+    recognisedHere: (languages) => `このサーバーが認識できる言語：${languages.join("、")}`,
+    unrecognised: (languages) =>
+      `このサーバーは${languages.join("、")}の音声を認識できません。録音はされますが、文字起こしは作成されません。`,
     summaryLanguage: "要約の言語",
     summaryUi: "アプリの言語と同じ",
     translation: "翻訳",
@@ -138,6 +154,7 @@ export const createTexts: TextTable<CreateTexts> = {
     deepTranslationHint: "誤認識された音声を自動で補正する、より丁寧で正確な翻訳です。",
     endOfUtterance: "発話の終わり",
     tuningHint: "空欄にすると録音サーバーの既定値を使います。",
+    tuningDefault: (value) => `既定値：${value}`,
     maxEndpointDelay: "文の終わりとみなす最長の間（500～3000 ms）",
     endpointSensitivity: "感度（-1～1）",
     latencyLevel: "遅延の調整（0～3）",
@@ -174,6 +191,7 @@ export const createTexts: TextTable<CreateTexts> = {
     name: "Tên cuộc họp",
     scheduled: "Lên lịch cho sau",
     scheduledHint: "Cuộc họp được tạo ngay và bắt đầu sau từ trang của nó.",
+    instantHint: "Cuộc họp bắt đầu ghi âm ngay khi được tạo.",
     textDocuments: "Tài liệu văn bản",
     documentName: "Tên tài liệu",
     documentContent: "Nội dung",
@@ -181,6 +199,9 @@ export const createTexts: TextTable<CreateTexts> = {
     removeDocument: "Xóa",
     files: "Đính kèm tệp",
     speechLanguages: "Ngôn ngữ nói",
+    recognisedHere: (languages) => `Máy chủ này nhận dạng giọng nói: ${languages.join(", ")}.`,
+    unrecognised: (languages) =>
+      `Máy chủ này không nhận dạng được giọng nói ${languages.join(", ")}: cuộc họp vẫn ghi âm nhưng không có bản chép lời cho phần đó.`,
     summaryLanguage: "Ngôn ngữ tóm tắt",
     summaryUi: "Giống ngôn ngữ của ứng dụng",
     translation: "Dịch",
@@ -194,6 +215,7 @@ export const createTexts: TextTable<CreateTexts> = {
     deepTranslationHint: "Bản dịch cẩn thận, chính xác hơn, tự động sửa lời nói bị nhận dạng sai.",
     endOfUtterance: "Kết thúc câu nói",
     tuningHint: "Để trống để dùng giá trị mặc định của máy chủ ghi âm.",
+    tuningDefault: (value) => `Mặc định: ${value}`,
     maxEndpointDelay: "Khoảng lặng dài nhất trước khi kết thúc câu (500–3000 ms)",
     endpointSensitivity: "Độ nhạy (-1 đến 1)",
     latencyLevel: "Điều chỉnh độ trễ (0 đến 3)",

@@ -29,6 +29,7 @@ export function resumeEditsOf(meeting: EditedMeeting, setup: PageSetup): ResumeE
   const blank = initialMeetingForm({}, clampEndpointTuning(null), null, {
     translation: false,
     deepTranslation: false,
+    recognitionLanguages: null,
   });
   return {
     form: {

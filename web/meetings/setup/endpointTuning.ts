@@ -19,6 +19,16 @@ const limits = {
   endpointLatencyAdjustmentLevel: { min: 0, max: 3, decimals: 0 },
 } as const;
 
+/**
+ * What the recording server uses for a value left empty: its documented longest pause, and the
+ * neutral middle of the other two ranges. The form shows them so an empty field reads as a value.
+ */
+export const endpointTuningDefaults: Readonly<Record<keyof EndpointTuning, number>> = {
+  maxEndpointDelayMs: 2000,
+  endpointSensitivity: 0,
+  endpointLatencyAdjustmentLevel: 0,
+};
+
 function clampValue(value: unknown, limit: (typeof limits)[keyof typeof limits]): number | null {
   if (typeof value !== "number" || !Number.isFinite(value)) return null;
   const scale = 10 ** limit.decimals;

@@ -34,6 +34,7 @@ const offeredLanguages = [...speechLanguageLabels.keys()];
 /** The language of the next summaries: the interface's or one of the offered ones. */
 function LanguagePicker({ summary, texts }: { summary: MeetingSummary; texts: SummaryTexts }) {
   const id = useId();
+  const { language } = useLanguage();
   const choice = summary.languageChoice;
   // A language the meeting came with that the list lacks is still shown as chosen.
   const codes =
@@ -50,7 +51,7 @@ function LanguagePicker({ summary, texts }: { summary: MeetingSummary; texts: Su
       <option value="ui">{texts.interfaceLanguage}</option>
       {codes.map((code) => (
         <option key={code} value={code}>
-          {speechLanguageLabel(code)}
+          {speechLanguageLabel(code, language)}
         </option>
       ))}
     </SelectField>

@@ -43,6 +43,7 @@ import { followsLiveMeeting, opensViewer, type ViewerRefusal } from "./liveViewe
 import { MeetingEndingNotice } from "./MeetingEndingNotice";
 import { shownStateLabel } from "./meetingFailure";
 import { useLiveViewer } from "./useLiveViewer";
+import { RecordingLevel } from "./RecordingLevel";
 import { meetingTexts } from "./texts";
 import { TakeoverDialog } from "./TakeoverDialog";
 
@@ -291,6 +292,7 @@ export function MeetingSession({
         <span role="status" className="rounded-control bg-surface-muted px-2 py-1 text-caption">
           {texts.states[shownState]}
         </span>
+        {recorder.state === "recording" && <RecordingLevel levels={recorder.audioLevels} />}
         {live && (
           <span aria-label={texts.elapsed} className="tabular-nums text-muted">
             {formatClock(recorder.elapsedSeconds)}

@@ -33,6 +33,10 @@ export type MeetingTexts = {
   noNotes: string;
   startFailed: string;
   elapsed: string;
+  /** The recording indicator and level meter beside the state. */
+  recordingIndicator: string;
+  microphoneLevel: string;
+  noSound: string;
   /** What a follower of the meeting is told about its host. */
   hostPaused: string;
   hostResumed: string;
@@ -80,6 +84,10 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "No notes yet.",
     startFailed: "Could not start meeting.",
     elapsed: "Elapsed time",
+    recordingIndicator: "Recording",
+    microphoneLevel: "Microphone level",
+    noSound:
+      "No sound has reached the meeting for 10 seconds. Check that the right input device is chosen and not muted.",
     hostPaused: "The host paused the meeting.",
     hostResumed: "The host resumed the meeting.",
     hostAway: "The host lost the connection. The meeting continues when the host is back.",
@@ -130,6 +138,10 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "まだメモはありません。",
     startFailed: "会議を開始できませんでした。",
     elapsed: "経過時間",
+    recordingIndicator: "録音中",
+    microphoneLevel: "マイクの音量",
+    noSound:
+      "10 秒間、音声が届いていません。正しい入力デバイスが選ばれ、ミュートされていないか確認してください。",
     hostPaused: "ホストが会議を一時停止しました。",
     hostResumed: "ホストが会議を再開しました。",
     hostAway: "ホストの接続が切れました。ホストが戻ると会議が続きます。",
@@ -179,6 +191,10 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     noNotes: "Chưa có ghi chú.",
     startFailed: "Không thể bắt đầu cuộc họp.",
     elapsed: "Thời gian đã trôi qua",
+    recordingIndicator: "Đang ghi âm",
+    microphoneLevel: "Mức âm micrô",
+    noSound:
+      "Không có âm thanh nào đến cuộc họp trong 10 giây. Hãy kiểm tra đã chọn đúng thiết bị đầu vào và thiết bị không bị tắt tiếng.",
     hostPaused: "Người chủ trì đã tạm dừng cuộc họp.",
     hostResumed: "Người chủ trì đã tiếp tục cuộc họp.",
     hostAway: "Người chủ trì bị mất kết nối. Cuộc họp sẽ tiếp tục khi người chủ trì quay lại.",

@@ -255,7 +255,35 @@ export class FakeMediaDevices {
     return this.onDisplayMedia(options);
   }
   enumerateDevices(): Promise<unknown[]> {
-    return Promise.resolve(this.devices.map((device) => ({ ...device, groupId: "" })));
+    const capturing = this.opened.some((stream) =>
+      stream.tracks.some((track) => track.readyState === "live"),
+    );
+    const shown =
+      capturing && this.devicesWhileCapturing ? this.devicesWhileCapturing : this.devices;
+    return Promise.resolve(shown.map((device) => ({ ...device, groupId: "" })));
+  }
+
+  /** What `devicesWhileCapturing` lists instead of `devices` while a microphone stream is live. */
+  private devicesWhileCapturing: FakeMediaDevices["devices"] | null = null;
+  private readonly opened: FakeStream[] = [];
+
+  /**
+   * Behaves as a web view that lists `devices` (unnamed, or none) until the page captures audio and
+   * `named` while a stream it handed out is live.
+   */
+  namesDevicesWhileCapturing(named: FakeMediaDevices["devices"]): void {
+    this.devicesWhileCapturing = named;
+    const answer = this.onUserMedia;
+    this.onUserMedia = async (constraints) => {
+      const stream = await answer(constraints);
+      this.opened.push(stream);
+      return stream;
+    };
+  }
+
+  /** Every stream handed out since `namesDevicesWhileCapturing`. */
+  get openedStreams(): readonly FakeStream[] {
+    return this.opened;
   }
 }
 
