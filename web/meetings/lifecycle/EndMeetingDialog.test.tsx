@@ -62,6 +62,8 @@ describe("end dialog", () => {
     await waitFor(() =>
       expect(onEnd).toHaveBeenCalledWith({ note: "", guests: [], templateId: null }),
     );
+    // While the end runs Escape is ignored; it cancels once the dialog is idle again.
+    await screen.findByRole("button", { name: texts.submit });
     fireEvent.keyDown(note, { key: "Escape" });
     expect(onCancel).toHaveBeenCalledTimes(1);
   });
