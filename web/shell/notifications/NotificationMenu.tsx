@@ -2,7 +2,7 @@
 
 import { Bell, Check } from "lucide-react";
 import { resolveAvatarUrl } from "@/api/media";
-import type { LanguageCode } from "@/i18n/languages";
+import { localeOf, type LanguageCode } from "@/i18n/languages";
 import { parseBackendDate, relativeAge } from "@/lib/dates";
 import { groupNotifications } from "./notificationDates";
 import { notificationText } from "./notificationTexts";
@@ -104,7 +104,7 @@ function NotificationItem({ item, now, language, texts, onOpen }: ItemProps) {
         {body && <span className="line-clamp-2 block text-caption text-muted">{body}</span>}
         {created && (
           <span className="block text-caption text-muted">
-            {relativeAge(created, now, language)}
+            {relativeAge(created, now, localeOf(language))}
           </span>
         )}
       </span>

@@ -17,6 +17,7 @@ import { resolveAvatarUrl } from "@/api/media";
 import type { User } from "@/api/types";
 import { isDesktopApp } from "@/lib/config";
 import { useTexts } from "@/i18n/LanguageProvider";
+import { navTexts } from "@/shell/page/navTexts";
 import { shellTexts } from "../texts";
 import { LanguagePicker } from "./LanguagePicker";
 
@@ -78,6 +79,7 @@ export function UserMenu({
   onSignOut,
 }: UserMenuProps) {
   const texts = useTexts(shellTexts);
+  const navLabels = useTexts(navTexts);
   const choose = (action: () => void) => () => {
     onOpenChange(false);
     action();
@@ -135,7 +137,7 @@ export function UserMenu({
             className={itemClass}
             onClick={() => onOpenChange(false)}
           >
-            <UserIcon size={16} aria-hidden /> {texts.nav.profile}
+            <UserIcon size={16} aria-hidden /> {navLabels.profile}
           </Link>
           <Link
             role="menuitem"
@@ -143,7 +145,7 @@ export function UserMenu({
             className={itemClass}
             onClick={() => onOpenChange(false)}
           >
-            <HelpCircle size={16} aria-hidden /> {texts.nav.help}
+            <HelpCircle size={16} aria-hidden /> {navLabels.help}
           </Link>
           <button
             role="menuitem"
