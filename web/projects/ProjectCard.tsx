@@ -150,7 +150,9 @@ export function ProjectCard({ project, layout, viewerId, language, texts }: Proj
             {texts.owner}: {owner.name}
           </Link>
         )}
-        {updated && <span>{texts.updated(relativeAge(updated, new Date(), localeOf(language)))}</span>}
+        {updated && (
+          <span>{texts.updated(relativeAge(updated, new Date(), localeOf(language)))}</span>
+        )}
       </div>
     </article>
   );
