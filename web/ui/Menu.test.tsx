@@ -57,6 +57,11 @@ describe("Menu", () => {
   it.each<[string, () => void, string[]]>([
     ["Escape", () => press("Escape"), []],
     [
+      "Escape after the focused item went away",
+      () => fireEvent.keyDown(document.body, { key: "Escape" }),
+      [],
+    ],
+    [
       "choosing an item",
       () => fireEvent.click(screen.getByRole("menuitem", { name: "Delete" })),
       ["delete"],

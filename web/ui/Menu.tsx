@@ -74,14 +74,24 @@ export function Menu(props: MenuProps) {
     focusOnOpen.current = "first";
   }, [open]);
 
+  // Escape counts wherever the focus is, even after the focused item went away (a "mark read").
   useEffect(() => {
     if (!open) return;
     const closeOutside = (event: MouseEvent) => {
       if (!root.current?.contains(event.target as Node)) setOpen(false);
     };
+    const closeOnEscape = (event: globalThis.KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      closeToButton();
+    };
     document.addEventListener("mousedown", closeOutside);
-    return () => document.removeEventListener("mousedown", closeOutside);
-  }, [open, setOpen]);
+    document.addEventListener("keydown", closeOnEscape);
+    return () => {
+      document.removeEventListener("mousedown", closeOutside);
+      document.removeEventListener("keydown", closeOnEscape);
+    };
+  }, [open, setOpen, closeToButton]);
 
   const onButtonKeyDown = (event: KeyboardEvent) => {
     if (event.key !== "ArrowDown" && event.key !== "ArrowUp") return;
@@ -91,12 +101,7 @@ export function Menu(props: MenuProps) {
     else setOpen(true);
   };
   const onMenuKeyDown = (event: KeyboardEvent) => {
-    if (event.key === "Escape") {
-      event.preventDefault();
-      closeToButton();
-    } else if (moveFocus(list.current, event.key)) {
-      event.preventDefault();
-    }
+    if (moveFocus(list.current, event.key)) event.preventDefault();
   };
 
   return (
