@@ -1,16 +1,24 @@
-// Keeps the folder rules of web/README.md true: shared folders import only shared folders, a
-// feature imports shared folders and the shell's two public folders but never another feature,
-// and only api/ talks to the backend.
+// Keeps the folder rules of web/README.md true: the shared folders form layers (lib/ at the
+// bottom), a feature imports shared folders and the shell's two public folders but never another
+// feature, those two shell folders sit below the features, the rest of the shell above them, and
+// only api/ talks to the backend.
 import { readdirSync, readFileSync } from "node:fs";
 import { join, relative, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 
 const root = dirname(fileURLToPath(import.meta.url));
-const shared = new Set(["api", "i18n", "lib", "ui"]);
+// What each shared folder may import besides itself: one direction, lib/ at the bottom.
+const sharedLayers: Readonly<Record<string, readonly string[]>> = {
+  lib: [],
+  i18n: ["lib"],
+  api: ["lib", "i18n"],
+  ui: ["lib", "i18n"],
+};
 const features = new Set(["admin", "annotation", "meetings", "projects", "updates"]);
 // What a feature may use of the shell: the session and the page header's configuration.
 const shellPublic = ["shell/session/", "shell/page/"];
+const isShellPublic = (path: string) => shellPublic.some((prefix) => path.startsWith(prefix));
 const skipped = new Set(["node_modules", "out", ".next", "public", "assets-src", "scripts"]);
 
 function sourceFiles(folder: string): string[] {
@@ -45,12 +53,21 @@ function topFolder(path: string): string {
 function ruleBroken(from: string, target: string): string | null {
   const source = topFolder(from);
   const destination = topFolder(target);
+  const layers = sharedLayers[source];
+  if (layers !== undefined) {
+    return source === destination || layers.includes(destination)
+      ? null
+      : `${source}/ imports only ${[source, ...layers].map((name) => `${name}/`).join(", ")}`;
+  }
+  if (isShellPublic(from)) {
+    return destination in sharedLayers || isShellPublic(target)
+      ? null
+      : "shell/session and shell/page sit below the features: they import only shared folders";
+  }
   if (source === destination) return null;
-  if (shared.has(source) && !shared.has(destination))
-    return "a shared folder imports only shared folders";
   if (features.has(source)) {
     if (features.has(destination)) return "a feature never imports another feature";
-    if (destination === "shell" && !shellPublic.some((prefix) => target.startsWith(prefix))) {
+    if (destination === "shell" && !isShellPublic(target)) {
       return "a feature uses only shell/session and shell/page of the shell";
     }
     if (destination === "app") return "a feature never imports a route";
@@ -69,8 +86,18 @@ describe("import boundaries", () => {
     ["projects/ProjectsView.tsx", "shell/frame/texts", false],
     ["projects/ProjectsView.tsx", "updates/UpdateButton", false],
     ["updates/UpdatePrompt.tsx", "meetings/workspace/ActiveMeetingProvider", false],
-    ["lib/dates.ts", "i18n/languages", true],
+    ["i18n/LanguageProvider.tsx", "lib/storage", true],
+    ["lib/dates.ts", "i18n/languages", false],
+    ["ui/Menu.tsx", "i18n/LanguageProvider", true],
+    ["ui/Menu.tsx", "api/errors", false],
+    ["api/rest.ts", "i18n/languages", true],
+    ["i18n/languages.ts", "api/types", false],
     ["api/notifications.ts", "shell/notifications/texts", false],
+    ["shell/page/useMainNavItems.ts", "shell/page/navTexts", true],
+    ["shell/page/AppShellProvider.tsx", "shell/session/AuthProvider", true],
+    ["shell/page/useMainNavItems.ts", "shell/frame/texts", false],
+    ["shell/session/AuthProvider.tsx", "meetings/workspace/ActiveMeetingProvider", false],
+    ["shell/providers/ProviderTree.tsx", "meetings/workspace/ActiveMeetingProvider", true],
     ["shell/frame/AppShell.tsx", "updates/UpdatePrompt", true],
     ["shell/frame/AppShell.tsx", "app/layout", false],
   ])("%s → %s allowed: %s", (from, target, allowed) => {

@@ -1,5 +1,4 @@
 // Dates as the backend writes them, and how long ago they were.
-import { localeOf, type LanguageCode } from "@/i18n/languages";
 
 const hasZone = /(?:z|[+-]\d{2}(?::?\d{2})?)$/i;
 const hasTime = /\d[T ]\d{1,2}:/;
@@ -20,10 +19,10 @@ const units: ReadonlyArray<[Intl.RelativeTimeFormatUnit, number, number]> = [
   ["day", 86400, Infinity],
 ];
 
-/** The age as relative time in the language's locale ("now", "5 minutes ago", "yesterday"). */
-export function relativeAge(date: Date, now: Date, language: LanguageCode): string {
+/** The age as relative time in `locale` ("now", "5 minutes ago", "yesterday"). */
+export function relativeAge(date: Date, now: Date, locale: string): string {
   const seconds = (date.getTime() - now.getTime()) / 1000;
-  const format = new Intl.RelativeTimeFormat(localeOf(language), { numeric: "auto" });
+  const format = new Intl.RelativeTimeFormat(locale, { numeric: "auto" });
   const [unit, size] = units.find(([, , limit]) => Math.abs(seconds) < limit) ?? units[3]!;
   return format.format(Math.trunc(seconds / size) || 0, unit);
 }

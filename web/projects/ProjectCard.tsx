@@ -13,7 +13,7 @@ import {
 import Link from "next/link";
 import type { ProjectMember, ProjectSummary } from "@/api/projects";
 import { resolveAvatarUrl } from "@/api/media";
-import type { LanguageCode } from "@/i18n/languages";
+import { localeOf, type LanguageCode } from "@/i18n/languages";
 import { profileHref, projectHref, publicProfileHref } from "@/lib/routes";
 import { parseBackendDate, relativeAge } from "@/lib/dates";
 import { categoryGroup, normaliseStatus, type CategoryGroup } from "./projectModel";
@@ -150,7 +150,9 @@ export function ProjectCard({ project, layout, viewerId, language, texts }: Proj
             {texts.owner}: {owner.name}
           </Link>
         )}
-        {updated && <span>{texts.updated(relativeAge(updated, new Date(), language))}</span>}
+        {updated && (
+          <span>{texts.updated(relativeAge(updated, new Date(), localeOf(language)))}</span>
+        )}
       </div>
     </article>
   );

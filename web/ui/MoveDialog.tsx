@@ -6,6 +6,7 @@ import { useEffect, useId, useRef, useState, type FormEvent, type ReactNode } fr
 import { Button } from "./Button";
 import { FormMessage, SelectField } from "./FormControls";
 import { DialogActions, ModalDialog } from "./ModalDialog";
+import { useAction } from "./useAction";
 
 /** A place to move to. */
 export type MoveTargetOption = { id: string; name: string };
@@ -50,9 +51,12 @@ export function MoveDialog({
 }: MoveDialogProps) {
   const [targets, setTargets] = useState<MoveTargetOption[] | null>(null);
   const [target, setTarget] = useState("");
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
   const [movedTo, setMovedTo] = useState<string | null>(null);
+  const moving = useAction(
+    async (chosen: MoveTargetOption) => setMovedTo((await move(chosen)) || chosen.name),
+    { failure: errorText },
+  );
+  const { setError } = moving;
   const selectId = useId();
 
   // The targets load once per opening, with the calls the dialog opened with.
@@ -71,7 +75,7 @@ export function MoveDialog({
     return () => {
       current = false;
     };
-  }, []);
+  }, [setError]);
 
   const close = () => {
     if (movedTo !== null) onMoved();
@@ -80,16 +84,7 @@ export function MoveDialog({
   const submit = async (event: FormEvent) => {
     event.preventDefault();
     const chosen = targets?.find((entry) => entry.id === target);
-    if (chosen === undefined || busy) return;
-    setBusy(true);
-    setError("");
-    try {
-      setMovedTo((await move(chosen)) || chosen.name);
-    } catch (failure) {
-      setError(errorText(failure));
-    } finally {
-      setBusy(false);
-    }
+    if (chosen !== undefined) await moving.run(chosen);
   };
 
   return (
@@ -109,7 +104,9 @@ export function MoveDialog({
         </div>
       ) : (
         <form className="flex flex-col gap-4" onSubmit={submit}>
-          {targets === null && !error && <p className="text-muted">{texts.loading}</p>}
+          {targets === null && moving.error === null && (
+            <p className="text-muted">{texts.loading}</p>
+          )}
           {targets !== null && targets.length === 0 && <p>{texts.noTargets}</p>}
           {targets !== null && targets.length > 0 && (
             <SelectField
@@ -127,11 +124,11 @@ export function MoveDialog({
           )}
           {warnings}
           <DialogActions
-            error={error || null}
+            error={moving.error}
             dismissLabel={texts.cancel}
             onDismiss={close}
             submitLabel={texts.submit}
-            busy={busy}
+            busy={moving.busy}
             incomplete={target === ""}
           />
         </form>

@@ -5,6 +5,7 @@
 import { useId, useState, type FormEvent } from "react";
 import { TextField } from "./FormControls";
 import { DialogActions, ModalDialog } from "./ModalDialog";
+import { useAction } from "./useAction";
 
 /** The dialog's words. */
 export type RenameDialogTexts = {
@@ -37,26 +38,17 @@ export function RenameDialog({
   onClose,
 }: RenameDialogProps) {
   const [name, setName] = useState(current);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
+  const saving = useAction(save, { failure: errorText, staysBusy: true });
   const fieldId = useId();
   const submit = async (event: FormEvent) => {
     event.preventDefault();
     const trimmed = name.trim();
-    if (trimmed === "" || busy) return;
+    if (trimmed === "" || saving.busy) return;
     if (trimmed === current.trim()) {
       onClose();
       return;
     }
-    setBusy(true);
-    setError("");
-    try {
-      await save(trimmed);
-      onClose();
-    } catch (failure) {
-      setError(errorText(failure));
-      setBusy(false);
-    }
+    if (await saving.run(trimmed)) onClose();
   };
   return (
     <ModalDialog title={texts.title} onClose={onClose} closeLabel={texts.close}>
@@ -70,11 +62,11 @@ export function RenameDialog({
           onChange={(event) => setName(event.target.value)}
         />
         <DialogActions
-          error={error || null}
+          error={saving.error}
           dismissLabel={texts.cancel}
           onDismiss={onClose}
           submitLabel={texts.save}
-          busy={busy}
+          busy={saving.busy}
           incomplete={name.trim() === ""}
         />
       </form>

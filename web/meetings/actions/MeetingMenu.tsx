@@ -4,24 +4,20 @@
 // move, delete (not while live) and the share link.
 import { MoreHorizontal } from "lucide-react";
 import { useRouter } from "next/navigation";
-import { useCallback, useState } from "react";
+import { useState } from "react";
 import { errorDetailText } from "@/api/errors";
 import type { Meeting } from "@/api/meetingDetail";
 import { fetchTranscriptText, type ShareState } from "@/api/meetingShare";
-import { deleteMeeting, fetchMoveTargets, moveMeeting, renameMeeting } from "@/api/recordings";
 import { fetchImportantSegments } from "@/api/transcriptPages";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { projectHref } from "@/lib/routes";
 import { focusRing } from "@/ui/Button";
-import { ConfirmDialog } from "@/ui/ConfirmDialog";
 import { FormMessage } from "@/ui/FormControls";
-import { MoveDialog } from "@/ui/MoveDialog";
-import { RenameDialog } from "@/ui/RenameDialog";
+import { Menu, MenuItem } from "@/ui/Menu";
 import { exportText, saveTextFile, transcriptFileName } from "./exportFile";
-import { MoveWarnings } from "./MoveWarnings";
+import { MeetingChangeDialog } from "./MeetingChangeDialog";
 import { ShareDialog } from "./ShareDialog";
 import { actionTexts } from "./texts";
-import { useMenuDismissal } from "@/ui/useMenuDismissal";
 
 /** How long "Meeting deleted." shows before the page leaves. */
 export const DELETED_NOTICE_MS = 900;
@@ -39,24 +35,10 @@ export type MeetingMenuProps = {
 
 type Dialog = "rename" | "move" | "delete" | "share";
 
-const itemClass = `block w-full px-3 py-2 text-left hover:bg-surface-muted ${focusRing}`;
-
-function MenuItem({ label, onSelect }: { label: string; onSelect(): void }) {
-  return (
-    <li role="none">
-      <button type="button" role="menuitem" onClick={onSelect} className={itemClass}>
-        {label}
-      </button>
-    </li>
-  );
-}
-
 /** The "⋯" menu in the meeting page's header. */
 export function MeetingMenu({ meeting, live, canManage, onChanged }: MeetingMenuProps) {
   const texts = useTexts(actionTexts);
   const router = useRouter();
-  const [open, setOpen] = useState(false);
-  const closeMenu = useCallback(() => setOpen(false), []);
   const [dialog, setDialog] = useState<Dialog | null>(null);
   const [notice, setNotice] = useState<{ tone: "error" | "success"; text: string } | null>(null);
   const [share, setShare] = useState<ShareState>({
@@ -64,16 +46,13 @@ export function MeetingMenu({ meeting, live, canManage, onChanged }: MeetingMenu
     share_token: meeting.share_token ?? null,
     share_auto_accept: meeting.share_auto_accept === true,
   });
-  const root = useMenuDismissal(open, closeMenu);
   const meetingsTab = projectHref(meeting.project_id, { tab: "meetings" });
 
   const choose = (next: Dialog) => {
-    setOpen(false);
     setNotice(null);
     setDialog(next);
   };
   const exportTranscript = async () => {
-    setOpen(false);
     setNotice(null);
     const fileName = transcriptFileName(meeting.name, new Date());
     try {
@@ -101,8 +80,7 @@ export function MeetingMenu({ meeting, live, canManage, onChanged }: MeetingMenu
       setNotice({ tone: "error", text: errorDetailText(failure) ?? texts.exportFailed });
     }
   };
-  const deleteNow = async () => {
-    await deleteMeeting(meeting.id);
+  const showDeleted = () => {
     setNotice({ tone: "success", text: texts.deleted });
     window.setTimeout(
       () => router.push(meeting.project_id ? meetingsTab : "/dashboard"),
@@ -111,96 +89,40 @@ export function MeetingMenu({ meeting, live, canManage, onChanged }: MeetingMenu
   };
 
   return (
-    <div ref={root} className="relative">
-      <button
-        type="button"
-        aria-haspopup="menu"
-        aria-expanded={open}
-        aria-label={texts.menu}
-        onClick={() => setOpen((value) => !value)}
-        className={`rounded-control p-2 hover:bg-surface-muted ${focusRing}`}
+    <div className="relative">
+      <Menu
+        label={texts.menu}
+        button={<MoreHorizontal aria-hidden="true" className="size-5" />}
+        buttonClassName={`rounded-control p-2 hover:bg-surface-muted ${focusRing}`}
+        className="absolute right-0 z-20 mt-1 min-w-48 rounded-card border border-border bg-surface py-1 shadow-lg"
       >
-        <MoreHorizontal aria-hidden="true" className="size-5" />
-      </button>
-      {open && (
-        <ul
-          role="menu"
-          aria-label={texts.menu}
-          className="absolute right-0 z-20 mt-1 min-w-48 rounded-card border border-border bg-surface py-1 shadow-lg"
-        >
-          <MenuItem label={texts.exportTranscript} onSelect={() => void exportTranscript()} />
-          {canManage && (
-            <>
-              <MenuItem label={texts.rename} onSelect={() => choose("rename")} />
-              <MenuItem label={texts.move} onSelect={() => choose("move")} />
-              <MenuItem label={texts.shareLink} onSelect={() => choose("share")} />
-              {!live && <MenuItem label={texts.delete} onSelect={() => choose("delete")} />}
-            </>
-          )}
-        </ul>
-      )}
+        <MenuItem onSelect={() => void exportTranscript()}>{texts.exportTranscript}</MenuItem>
+        {canManage && (
+          <>
+            <MenuItem onSelect={() => choose("rename")}>{texts.rename}</MenuItem>
+            <MenuItem onSelect={() => choose("move")}>{texts.move}</MenuItem>
+            <MenuItem onSelect={() => choose("share")}>{texts.shareLink}</MenuItem>
+            {!live && <MenuItem onSelect={() => choose("delete")}>{texts.delete}</MenuItem>}
+          </>
+        )}
+      </Menu>
       {notice !== null && (
         <div className="absolute right-0 top-full z-10 mt-1 w-72">
           <FormMessage tone={notice.tone}>{notice.text}</FormMessage>
         </div>
       )}
-      {dialog === "rename" && (
-        <RenameDialog
-          current={meeting.name}
-          texts={{
-            title: texts.renameTitle,
-            label: texts.meetingName,
-            save: texts.save,
-            cancel: texts.cancel,
-            close: texts.close,
+      {dialog !== null && dialog !== "share" && (
+        <MeetingChangeDialog
+          change={dialog}
+          meeting={{
+            id: meeting.id,
+            name: meeting.name,
+            projectId: meeting.project_id,
+            hasSummary: (meeting.meeting_summary ?? "") !== "",
           }}
-          save={async (name) => {
-            await renameMeeting(meeting.id, name);
-            onChanged();
-          }}
-          errorText={(failure) => errorDetailText(failure) ?? texts.renameFailed}
-          onClose={() => setDialog(null)}
-        />
-      )}
-      {dialog === "move" && (
-        <MoveDialog
-          texts={{
-            title: texts.moveTitle,
-            movedTitle: texts.moveComplete,
-            target: texts.moveTarget,
-            submit: texts.moveSubmit,
-            cancel: texts.cancel,
-            close: texts.close,
-            loading: texts.loading,
-            noTargets: texts.noMoveTargets,
-            movedTo: texts.movedTo,
-          }}
-          warnings={
-            <MoveWarnings
-              recordingId={meeting.id}
-              hasSummary={(meeting.meeting_summary ?? "") !== ""}
-              texts={texts}
-            />
-          }
-          loadTargets={() => fetchMoveTargets(meeting.id)}
-          move={async (target) => {
-            const result = await moveMeeting(meeting.id, target.id, meeting.project_id);
-            if (result.can_view_target === false) router.push(meetingsTab);
-            return result.target_project_name;
-          }}
-          errorText={(failure) => errorDetailText(failure) ?? texts.moveFailed}
-          onClose={() => setDialog(null)}
-          onMoved={onChanged}
-        />
-      )}
-      {dialog === "delete" && (
-        <ConfirmDialog
-          title={texts.deleteTitle}
-          question={texts.deleteConfirm}
-          confirmLabel={texts.delete}
-          cancelLabel={texts.cancel}
-          failedText={texts.deleteFailed}
-          onConfirm={deleteNow}
+          onRenamed={onChanged}
+          onMoved={(canViewTarget) => (canViewTarget ? onChanged() : router.push(meetingsTab))}
+          onDeleted={showDeleted}
           onClose={() => setDialog(null)}
         />
       )}

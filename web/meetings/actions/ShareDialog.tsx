@@ -9,6 +9,7 @@ import { qrImageUrl } from "@/lib/qrImage";
 import { recordingShareUrl } from "@/lib/routes";
 import { FormMessage, TextField } from "@/ui/FormControls";
 import { ModalDialog } from "@/ui/ModalDialog";
+import { useAction } from "@/ui/useAction";
 import type { ActionTexts } from "./texts";
 
 /** How the share address's QR code is drawn. */
@@ -30,8 +31,6 @@ export type ShareDialogProps = {
 
 /** The share link dialog. */
 export function ShareDialog({ recordingId, share, texts, onShare, onClose }: ShareDialogProps) {
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
   const [qr, setQr] = useState<string | null>(null);
   const switchId = useId();
   const acceptId = useId();
@@ -53,17 +52,15 @@ export function ShareDialog({ recordingId, share, texts, onShare, onClose }: Sha
     };
   }, [address]);
 
-  const run = async (call: () => Promise<ShareState>, failedText: string) => {
-    setBusy(true);
-    setError("");
-    try {
-      onShare(await call());
-    } catch (failure) {
-      setError(errorDetailText(failure) ?? failedText);
-    } finally {
-      setBusy(false);
-    }
-  };
+  const { busy, error, run } = useAction<[call: () => Promise<ShareState>, failedText: string]>(
+    async (call, failedText) => {
+      try {
+        onShare(await call());
+      } catch (failure) {
+        return errorDetailText(failure) ?? failedText;
+      }
+    },
+  );
   const toggle = (on: boolean) =>
     on
       ? run(() => enableShare(recordingId), texts.enableFailed)
@@ -120,7 +117,7 @@ export function ShareDialog({ recordingId, share, texts, onShare, onClose }: Sha
             )}
           </>
         )}
-        {error !== "" && <FormMessage tone="error">{error}</FormMessage>}
+        {error !== null && <FormMessage tone="error">{error}</FormMessage>}
       </div>
     </ModalDialog>
   );

@@ -6,6 +6,7 @@ import { useEffect, useId, useState, type KeyboardEvent } from "react";
 import { fetchSummaryTemplates, type SummaryTemplate } from "@/api/meetingSummary";
 import { SelectField, TextAreaField } from "@/ui/FormControls";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
+import { useAction } from "@/ui/useAction";
 import type { EndRequest } from "./endFlow";
 import { parseGuestList } from "./guestList";
 import type { LifecycleTexts } from "./texts";
@@ -27,8 +28,8 @@ export function EndMeetingDialog({
   const [guestText, setGuestText] = useState("");
   const [templates, setTemplates] = useState<SummaryTemplate[]>([]);
   const [templateId, setTemplateId] = useState("");
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const ending = useAction(onEnd);
+  const { busy } = ending;
 
   useEffect(() => {
     let current = true;
@@ -46,14 +47,10 @@ export function EndMeetingDialog({
     if (busy) return;
     const { guests, invalid } = parseGuestList(guestText);
     if (invalid.length > 0) {
-      setError(`${texts.invalidGuests} ${invalid.join(", ")}`);
+      ending.setError(`${texts.invalidGuests} ${invalid.join(", ")}`);
       return;
     }
-    setBusy(true);
-    setError(null);
-    const failure = await onEnd({ note, guests, templateId: templateId || null });
-    setBusy(false);
-    setError(failure);
+    await ending.run({ note, guests, templateId: templateId || null });
   };
 
   const endOnCtrlEnter = (event: KeyboardEvent) => {
@@ -116,7 +113,7 @@ export function EndMeetingDialog({
           </SelectField>
         )}
         <DialogActions
-          error={error}
+          error={ending.error}
           dismissLabel={texts.cancel}
           onDismiss={() => !busy && onCancel()}
           submitLabel={busy ? texts.ending : texts.submit}

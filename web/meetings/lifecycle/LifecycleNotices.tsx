@@ -58,6 +58,7 @@ export function LifecycleNotices({
         <ConfirmEndDialog
           texts={texts.confirmEnd}
           closeLabel={texts.endDialog.close}
+          failedText={texts.endFailed}
           onConfirm={lifecycle.endConfirmed}
           onCancel={lifecycle.closeDialog}
         />
@@ -66,15 +67,13 @@ export function LifecycleNotices({
         <MeetingPausedDialog
           texts={texts.paused}
           closeLabel={texts.endDialog.close}
+          failedText={texts.resumeFailed}
           onEnd={() => {
             done.closePaused();
             lifecycle.complete();
           }}
-          onContinue={async () => {
-            const failure = await lifecycle.resume();
-            if (failure === null) done.closePaused();
-            return failure;
-          }}
+          onContinue={() => lifecycle.resume()}
+          onContinued={done.closePaused}
         />
       )}
     </>

@@ -9,7 +9,14 @@ const texts = lifecycleTexts.en.paused;
 function renderDialog(onContinue: () => Promise<string | null>) {
   const onEnd = vi.fn();
   render(
-    <MeetingPausedDialog texts={texts} closeLabel="Close" onEnd={onEnd} onContinue={onContinue} />,
+    <MeetingPausedDialog
+      texts={texts}
+      closeLabel="Close"
+      failedText="Could not resume meeting."
+      onEnd={onEnd}
+      onContinue={onContinue}
+      onContinued={vi.fn()}
+    />,
   );
   return { onEnd };
 }

@@ -9,6 +9,7 @@ import { useTexts } from "@/i18n/LanguageProvider";
 import { Button } from "@/ui/Button";
 import { entersForm, useFirstFieldFocus } from "@/ui/formFocus";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
+import { useAction } from "@/ui/useAction";
 import { AudioSourcePicker } from "../create/AudioSourcePicker";
 import { DetailsStep, LanguagesStep } from "../create/CreateMeetingSteps";
 import { meetingRefusal, type MeetingForm } from "../create/meetingForm";
@@ -48,8 +49,8 @@ export function ResumeMeetingDialog({
   const formTexts = useTexts(createTexts);
   const [form, setForm] = useState<MeetingForm>(initial.form);
   const [removed, setRemoved] = useState<string[]>(initial.removedDocumentIds);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const resuming = useAction(onConfirm);
+  const { busy } = resuming;
   const stored = useStoredDocuments(recordingId);
   const box = useRef<HTMLDivElement>(null);
   useFirstFieldFocus(box);
@@ -60,14 +61,10 @@ export function ResumeMeetingDialog({
     if (busy) return;
     const refusal = meetingRefusal(form, false);
     if (refusal !== null) {
-      setError(formTexts.refusals[refusal]);
+      resuming.setError(formTexts.refusals[refusal]);
       return;
     }
-    setBusy(true);
-    setError(null);
-    const failure = await onConfirm({ form, removedDocumentIds: removed });
-    setBusy(false);
-    setError(failure);
+    await resuming.run({ form, removedDocumentIds: removed });
   };
   const onKeyDown = (event: KeyboardEvent<HTMLFormElement>) => {
     if (event.key !== "Enter" || event.nativeEvent.isComposing || !entersForm(event.target)) {
@@ -134,7 +131,7 @@ export function ResumeMeetingDialog({
           </section>
         </div>
         <DialogActions
-          error={error}
+          error={resuming.error}
           dismissLabel={texts.cancel}
           onDismiss={() => !busy && onCancel()}
           submitLabel={busy ? texts.resuming : texts.submit}

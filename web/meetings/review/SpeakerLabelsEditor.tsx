@@ -8,6 +8,7 @@ import { saveSpeakerLabels } from "@/api/transcriptPages";
 import { Button } from "@/ui/Button";
 import { TextField } from "@/ui/FormControls";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
+import { useAction } from "@/ui/useAction";
 import type { ReviewTexts } from "./texts";
 
 /** The labels to save: the current ones with the edited names, blank names removed. */
@@ -38,8 +39,15 @@ export function SpeakerLabelsEditor({
 }) {
   const id = useId();
   const [names, setNames] = useState<Record<string, string> | null>(null);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const saving = useAction(
+    async (edited: Record<string, string>) => {
+      const meeting = await saveSpeakerLabels(recordingId, editedLabels(labels, edited));
+      onSaved(meeting.speaker_labels ?? {});
+      setNames(null);
+    },
+    { failure: (failure) => errorDetailText(failure) ?? texts.labelsFailed },
+  );
+  const { busy, error, setError } = saving;
   if (speakers.length === 0) return null;
 
   const open = () => {
@@ -49,18 +57,7 @@ export function SpeakerLabelsEditor({
 
   const save = async (event: FormEvent) => {
     event.preventDefault();
-    if (names === null) return;
-    setBusy(true);
-    setError(null);
-    try {
-      const meeting = await saveSpeakerLabels(recordingId, editedLabels(labels, names));
-      onSaved(meeting.speaker_labels ?? {});
-      setNames(null);
-    } catch (failure) {
-      setError(errorDetailText(failure) ?? texts.labelsFailed);
-    } finally {
-      setBusy(false);
-    }
+    if (names !== null) await saving.run(names);
   };
 
   return (

@@ -1,7 +1,7 @@
 // Asks whether a meeting recorded on another device or tab moves to this one, and with which audio.
-import { useState } from "react";
 import { Button } from "@/ui/Button";
 import { ModalDialog } from "@/ui/ModalDialog";
+import { useAction } from "@/ui/useAction";
 import { AudioSourcePicker, type AudioChoice } from "../create/AudioSourcePicker";
 import type { MeetingTexts } from "./texts";
 
@@ -22,15 +22,7 @@ export function TakeoverDialog({
   onMove(): Promise<void>;
   onStay(): void;
 }) {
-  const [moving, setMoving] = useState(false);
-  const move = async () => {
-    setMoving(true);
-    try {
-      await onMove();
-    } finally {
-      setMoving(false);
-    }
-  };
+  const { busy: moving, run: move } = useAction(onMove);
   return (
     <ModalDialog title={texts.title} onClose={onStay} closeLabel={texts.close}>
       <p className="mb-4">{texts.body}</p>

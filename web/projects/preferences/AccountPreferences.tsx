@@ -10,6 +10,7 @@ import { readItem } from "@/lib/storage";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { LANGUAGE_STORAGE_KEY, useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
+import { useAction } from "@/ui/useAction";
 import {
   createPerUserLoader,
   hasPreferences,
@@ -84,8 +85,6 @@ function PreferencesDialog({ user, onClose }: { user: User; onClose(): void }) {
   );
   const [language, setChosenLanguage] = useState(initial.language);
   const [timezone, setTimezone] = useState(initial.timezone);
-  const [saving, setSaving] = useState(false);
-  const [failed, setFailed] = useState(false);
   const zones = useMemo(
     () => timeZoneOptions([...knownTimeZones(), initial.timezone], new Date()),
     [initial],
@@ -103,19 +102,15 @@ function PreferencesDialog({ user, onClose }: { user: User; onClose(): void }) {
     if (latestUser.current?.id === reply.id) updateUser(reply);
   };
 
-  const save = async () => {
-    setSaving(true);
-    setFailed(false);
-    try {
+  const saving = useAction(
+    async () => {
       const reply = await patchPreferences({ language, timezone });
       keepReply(reply);
       setLanguage(interfaceLanguageFor(reply.language));
       onClose();
-    } catch {
-      setFailed(true);
-      setSaving(false);
-    }
-  };
+    },
+    { failure: () => texts.saveFailed, staysBusy: true },
+  );
 
   // "Later" and the close button keep what is shown, quietly.
   const later = () => {
@@ -136,7 +131,7 @@ function PreferencesDialog({ user, onClose }: { user: User; onClose(): void }) {
         className="space-y-4"
         onSubmit={(event) => {
           event.preventDefault();
-          void save();
+          void saving.run();
         }}
       >
         <div>
@@ -174,11 +169,11 @@ function PreferencesDialog({ user, onClose }: { user: User; onClose(): void }) {
           </select>
         </div>
         <DialogActions
-          error={failed ? texts.saveFailed : null}
+          error={saving.error}
           dismissLabel={texts.later}
           onDismiss={later}
-          submitLabel={saving ? texts.saving : texts.save}
-          busy={saving}
+          submitLabel={saving.busy ? texts.saving : texts.save}
+          busy={saving.busy}
         />
       </form>
     </ModalDialog>

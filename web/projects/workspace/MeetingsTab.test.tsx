@@ -4,7 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MeetingPage, MeetingRow, MeetingStatusRow } from "@/api/recordings";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { forgetMeetingFiltersForTesting } from "./meetingFilters";
-import { MeetingsTab, type NewMeetingProps } from "./MeetingsTab";
+import { MeetingsTab } from "./MeetingsTab";
+import type { MeetingChangeProps, NewMeetingProps } from "./meetingSlots";
 import { workspaceTexts } from "./texts";
 import { STATUS_REFRESH_MS } from "./useProjectMeetings";
 
@@ -13,13 +14,11 @@ const api = vi.hoisted(() => ({
   list: vi.fn<(projectId: string, page: number, size: number) => Promise<MeetingPage>>(),
   statuses: vi.fn<() => Promise<MeetingStatusRow[]>>(),
   meeting: vi.fn<(id: string) => Promise<MeetingRow>>(),
-  remove: vi.fn<(id: string) => Promise<void>>(),
 }));
 vi.mock("@/api/recordings", () => ({
   fetchProjectMeetings: api.list,
   fetchProjectMeetingStatuses: api.statuses,
   fetchMeeting: api.meeting,
-  deleteMeeting: api.remove,
 }));
 
 const meetings: MeetingRow[] = [
@@ -29,7 +28,19 @@ const meetings: MeetingRow[] = [
 
 const context = { topic: "Webinar", domain: null, note: null };
 
-function mount(canEdit: boolean, renderNewMeeting?: (props: NewMeetingProps) => ReactNode) {
+// The meetings feature's change dialog, as the route passes it: it reports what it was given.
+const changes: MeetingChangeProps[] = [];
+const renderChange = (props: MeetingChangeProps) => {
+  changes.push(props);
+  return <div role="dialog" aria-label={props.change} />;
+};
+
+function mount(
+  canEdit: boolean,
+  renderNewMeeting?: (props: NewMeetingProps) => ReactNode,
+  renderMeetingChange: ((props: MeetingChangeProps) => ReactNode) | null = renderChange,
+) {
+  changes.length = 0;
   render(
     <LanguageProvider>
       <MeetingsTab
@@ -37,6 +48,7 @@ function mount(canEdit: boolean, renderNewMeeting?: (props: NewMeetingProps) => 
         projectName="Apollo"
         meetingContext={context}
         renderNewMeeting={renderNewMeeting}
+        renderMeetingChange={renderMeetingChange ?? undefined}
         members={[]}
         viewerId="u-me"
         canEdit={canEdit}
@@ -56,7 +68,6 @@ beforeEach(() => {
   api.list.mockReset().mockResolvedValue({ items: meetings, total: meetings.length });
   api.statuses.mockReset().mockResolvedValue([]);
   api.meeting.mockReset();
-  api.remove.mockReset().mockResolvedValue();
 });
 
 afterEach(() => {
@@ -92,14 +103,15 @@ describe("meetings tab", () => {
     expect(rowNamed("Retro").textContent).toContain("Waiting");
   });
 
-  // Proves the change actions are offered to those who may change a meeting: everyone with
-  // the edit right, and the creator of their own meeting.
-  it.each<[boolean, string, boolean]>([
-    [true, "Kick-off", true],
-    [false, "Kick-off", false],
-    [false, "Weekly sync", true],
-  ])("edit right %s, %s: delete offered %s", async (canEdit, name, offered) => {
-    await mount(canEdit);
+  // Proves the change actions are offered to those who may change a meeting (everyone with the
+  // edit right, and the creator of their own meeting) when the page has the change dialog.
+  it.each<[boolean, string, boolean, boolean]>([
+    [true, "Kick-off", true, true],
+    [false, "Kick-off", true, false],
+    [false, "Weekly sync", true, true],
+    [true, "Kick-off", false, false],
+  ])("edit right %s, %s, dialog %s: delete offered %s", async (canEdit, name, dialog, offered) => {
+    await mount(canEdit, undefined, dialog ? renderChange : null);
     fireEvent.click(within(rowNamed(name)).getByRole("button", { name: `Actions for ${name}` }));
     const menu = screen.getByRole("menu");
     expect(within(menu).queryByRole("menuitem", { name: "Delete" }) !== null).toBe(offered);
@@ -108,19 +120,29 @@ describe("meetings tab", () => {
     ).toBe(`/recordings/detail?id=${name === "Kick-off" ? "m1" : "m2"}&observe=1`);
   });
 
-  // Proves deleting asks first, calls the delete and drops the row.
-  it("deletes a meeting after confirmation", async () => {
+  // Proves each change opens the dialog for that meeting, and what it reports reaches the list.
+  it.each<[string, string, (props: MeetingChangeProps) => void, string[]]>([
+    ["Delete", "delete", (props) => props.onDeleted(), ["Weekly sync"]],
+    ["Move to project", "move", (props) => props.onMoved(), ["Weekly sync"]],
+    ["Rename", "rename", (props) => props.onRenamed("Retro"), ["Retro", "Weekly sync"]],
+  ])("%s opens the change dialog and applies its outcome", async (item, change, report, rows) => {
     await mount(true);
     fireEvent.click(screen.getByRole("button", { name: "Actions for Kick-off" }));
-    fireEvent.click(screen.getByRole("menuitem", { name: "Delete" }));
-    const dialog = screen.getByRole("dialog");
-    expect(dialog.textContent).toContain("Are you sure you want to delete this meeting?");
-    expect(api.remove).not.toHaveBeenCalled();
-    await act(async () => fireEvent.click(within(dialog).getByRole("button", { name: "Delete" })));
-    expect(api.remove).toHaveBeenCalledWith("m1");
+    fireEvent.click(screen.getByRole("menuitem", { name: item }));
+    expect(screen.getByRole("dialog", { name: change })).toBeInTheDocument();
+    const props = changes.at(-1)!;
+    expect(props.meeting).toEqual({
+      id: "m1",
+      name: "Kick-off",
+      projectId: "p1",
+      hasSummary: false,
+    });
+    act(() => report(props));
     expect(
       screen.getAllByTestId("meeting-row").map((row) => row.querySelector("a")!.textContent),
-    ).toEqual(["Weekly sync"]);
+    ).toEqual(rows);
+    act(() => changes.at(-1)!.onClose());
+    expect(screen.queryByRole("dialog")).toBeNull();
   });
 
   // Proves "New Meeting" shows only with the edit right and a creation form to show, and that the

@@ -2,7 +2,7 @@
 
 // The meetings tab: search, status and creator filters, pages, and each meeting's menu.
 import Link from "next/link";
-import { useEffect, useMemo, useState, type ReactNode } from "react";
+import { useEffect, useMemo, useState } from "react";
 import type { MeetingRow } from "@/api/recordings";
 import { localeOf } from "@/i18n/languages";
 import { useLanguage } from "@/i18n/LanguageProvider";
@@ -18,21 +18,11 @@ import {
 } from "./meetingFilters";
 import { meetingStatuses, meetingStatusOf, type MeetingStatus } from "./meetingStatus";
 import { MeetingRowMenu } from "./MeetingRowMenu";
+import type { RenderMeetingChange, RenderNewMeeting } from "./meetingSlots";
 import type { MeetingContext, Member } from "./projectRecord";
 import type { WorkspaceTexts } from "./texts";
 import { useProjectMeetings } from "./useProjectMeetings";
 import { FilterBar, FilterChoice, FilterToggle, ListSearch } from "../FilterBar";
-
-/** What the meetings feature's creation form gets from the project page. */
-export type NewMeetingProps = {
-  projectId: string;
-  projectName: string;
-  meetingContext: MeetingContext;
-  onClose(): void;
-};
-
-/** Draws the creation form; the project page gets it from the meetings feature. */
-export type RenderNewMeeting = (props: NewMeetingProps) => ReactNode;
 
 /** Properties of the meetings tab. */
 export type MeetingsTabProps = {
@@ -46,6 +36,8 @@ export type MeetingsTabProps = {
   texts: WorkspaceTexts;
   /** The creation form; without it the tab offers no "New Meeting". */
   renderNewMeeting?: RenderNewMeeting;
+  /** The rename, move and delete dialog; without it the rows offer no changes. */
+  renderMeetingChange?: RenderMeetingChange;
 };
 
 const statusTone: Record<MeetingStatus, string> = {
@@ -67,6 +59,7 @@ export function MeetingsTab({
   canEdit,
   texts,
   renderNewMeeting,
+  renderMeetingChange,
 }: MeetingsTabProps) {
   const { language } = useLanguage();
   const [creating, setCreating] = useState(false);
@@ -192,6 +185,7 @@ export function MeetingsTab({
                   projectId={projectId}
                   canChange={canEdit || (viewerId !== "" && meeting.created_by === viewerId)}
                   texts={texts}
+                  renderMeetingChange={renderMeetingChange}
                   onRenamed={(renamed) =>
                     list.update((all) =>
                       all.map((m) => (m.id === meeting.id ? { ...m, name: renamed } : m)),

@@ -7,6 +7,7 @@ import { useState } from "react";
 import { patchProject } from "@/api/projects";
 import { Button, focusRing } from "@/ui/Button";
 import { FormMessage } from "@/ui/FormControls";
+import { useAction } from "@/ui/useAction";
 import { useUserSearch } from "../useUserSearch";
 import {
   assignableRoles,
@@ -36,8 +37,6 @@ export function MembersTab({ project, canManage, texts }: MembersTabProps) {
   const record = project.record!;
   // A skill change shows at once; this holds it until the server has answered.
   const [optimistic, setOptimistic] = useState<Member[] | null>(null);
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState("");
   const [searchText, setSearchText] = useState("");
   const [skillDrafts, setSkillDrafts] = useState<Record<string, string>>({});
   const members = optimistic ?? record.members;
@@ -46,20 +45,21 @@ export function MembersTab({ project, canManage, texts }: MembersTabProps) {
     members.map((m) => m.userId),
   );
 
-  const save = async (next: Member[], failedText: string, showAtOnce: boolean) => {
-    setBusy(true);
-    setError("");
-    if (showAtOnce) setOptimistic(next);
-    try {
-      project.accept(await patchProject(record.id, { members: memberChanges(next) }));
-      await project.reload();
-    } catch {
-      setError(failedText);
-    } finally {
-      setOptimistic(null);
-      setBusy(false);
-    }
-  };
+  const saving = useAction<[next: Member[], failedText: string, showAtOnce: boolean]>(
+    async (next, failedText, showAtOnce) => {
+      if (showAtOnce) setOptimistic(next);
+      try {
+        project.accept(await patchProject(record.id, { members: memberChanges(next) }));
+        await project.reload();
+      } catch {
+        return failedText;
+      } finally {
+        setOptimistic(null);
+      }
+    },
+  );
+  const { busy, error } = saving;
+  const save = saving.run;
   const addSkill = (member: Member) => {
     const skills = withSkill(member.skills, skillDrafts[member.userId] ?? "");
     setSkillDrafts((drafts) => ({ ...drafts, [member.userId]: "" }));

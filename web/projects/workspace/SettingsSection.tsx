@@ -2,31 +2,44 @@
 
 // The frame of every settings section: its heading, the read-only hint for those who cannot
 // save, and the outcome of the last save; most sections are one form with a save button.
-import { useState, type FormEvent, type ReactNode } from "react";
+import { useCallback, useState, type FormEvent, type ReactNode } from "react";
 import { errorDetailText } from "@/api/errors";
 import { Button } from "@/ui/Button";
 import { FormMessage } from "@/ui/FormControls";
+import { useAction } from "@/ui/useAction";
 
 /** The outcome of the last save of a section. */
 export type SaveOutcome = { tone: "error" | "success"; text: string } | null;
 
 /** A section's save: runs `action`, then shows `done`, or the server's detail, else `failed`. */
 export function useSectionSave() {
-  const [busy, setBusy] = useState(false);
-  const [outcome, setOutcome] = useState<SaveOutcome>(null);
-  const run = async (action: () => Promise<void>, done: string, failed: string) => {
-    setBusy(true);
-    setOutcome(null);
-    try {
-      await action();
-      setOutcome({ tone: "success", text: done });
-    } catch (failure) {
-      setOutcome({ tone: "error", text: errorDetailText(failure) ?? failed });
-    } finally {
-      setBusy(false);
-    }
-  };
-  return { busy, outcome, setOutcome, run };
+  const [done, setDone] = useState<string | null>(null);
+  const save = useAction<[action: () => Promise<void>, done: string, failed: string]>(
+    async (action, doneText, failed) => {
+      setDone(null);
+      try {
+        await action();
+      } catch (failure) {
+        return errorDetailText(failure) ?? failed;
+      }
+      setDone(doneText);
+    },
+  );
+  const { setError } = save;
+  const setOutcome = useCallback(
+    (next: SaveOutcome) => {
+      setDone(next?.tone === "success" ? next.text : null);
+      setError(next?.tone === "error" ? next.text : null);
+    },
+    [setError],
+  );
+  const outcome: SaveOutcome =
+    save.error !== null
+      ? { tone: "error", text: save.error }
+      : done !== null
+        ? { tone: "success", text: done }
+        : null;
+  return { busy: save.busy, outcome, setOutcome, run: save.run };
 }
 
 /** Properties of a section's frame. */

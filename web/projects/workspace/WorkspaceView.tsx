@@ -9,7 +9,8 @@ import { projectHref } from "@/lib/routes";
 import type { NavIconName, NavItem } from "@/shell/page/navigation";
 import { useShellConfig } from "@/shell/page/AppShellProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
-import { MeetingsTab, type RenderNewMeeting } from "./MeetingsTab";
+import { MeetingsTab } from "./MeetingsTab";
+import type { RenderMeetingChange, RenderNewMeeting } from "./meetingSlots";
 import { MembersTab } from "./MembersTab";
 import { isSubproject } from "./projectRecord";
 import { workspaceRights } from "./rights";
@@ -26,8 +27,14 @@ const tabIcons: Record<WorkspaceTab, NavIconName> = {
 };
 
 /** One project's workspace, by the "id" and "tab" of the address; `renderNewMeeting` draws the
- * meetings tab's creation form. */
-export function WorkspaceView({ renderNewMeeting }: { renderNewMeeting?: RenderNewMeeting }) {
+ * meetings tab's creation form and `renderMeetingChange` its rows' rename, move and delete. */
+export function WorkspaceView({
+  renderNewMeeting,
+  renderMeetingChange,
+}: {
+  renderNewMeeting?: RenderNewMeeting;
+  renderMeetingChange?: RenderMeetingChange;
+}) {
   const params = useSearchParams();
   const router = useRouter();
   const projectId = params.get("id") ?? "";
@@ -95,6 +102,7 @@ export function WorkspaceView({ renderNewMeeting }: { renderNewMeeting?: RenderN
           canEdit={rights.editContent}
           texts={texts}
           renderNewMeeting={renderNewMeeting}
+          renderMeetingChange={renderMeetingChange}
         />
       )}
       {choice.tab === "members" && (

@@ -36,15 +36,7 @@ export type WorkspaceTexts = CommonProjectTexts & {
   linkCopied: string;
   copyFailed: string;
   rename: string;
-  renameTitle: string;
-  meetingName: string;
   moveMeeting: string;
-  moveTitle: string;
-  targetProject: string;
-  noMoveTargets: string;
-  movedTo(name: string): string;
-  deleteMeetingConfirm: string;
-  meetingChangeFailed: string;
   previousPage: string;
   nextPage: string;
   pageOf(page: number, pages: number): string;
@@ -145,15 +137,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     linkCopied: "Link copied",
     copyFailed: "Could not copy the link",
     rename: "Rename",
-    renameTitle: "Rename meeting",
-    meetingName: "Meeting name",
     moveMeeting: "Move to project",
-    moveTitle: "Move meeting",
-    targetProject: "Project",
-    noMoveTargets: "No other project can take this meeting.",
-    movedTo: (name) => `Meeting moved to ${name}.`,
-    deleteMeetingConfirm: "Are you sure you want to delete this meeting?",
-    meetingChangeFailed: "Could not change the meeting.",
     previousPage: "Previous page",
     nextPage: "Next page",
     pageOf: (page, pages) => `Page ${page} of ${pages}`,
@@ -270,15 +254,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     linkCopied: "リンクをコピーしました",
     copyFailed: "リンクをコピーできませんでした",
     rename: "名前を変更",
-    renameTitle: "会議の名前を変更",
-    meetingName: "会議名",
     moveMeeting: "プロジェクトへ移動",
-    moveTitle: "会議を移動",
-    targetProject: "プロジェクト",
-    noMoveTargets: "この会議を移動できるプロジェクトはありません。",
-    movedTo: (name) => `会議を ${name} に移動しました。`,
-    deleteMeetingConfirm: "この会議を削除してもよろしいですか?",
-    meetingChangeFailed: "会議を変更できませんでした。",
     previousPage: "前のページ",
     nextPage: "次のページ",
     pageOf: (page, pages) => `${pages} ページ中 ${page} ページ`,
@@ -393,15 +369,7 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     linkCopied: "Đã sao chép liên kết",
     copyFailed: "Không thể sao chép liên kết",
     rename: "Đổi tên",
-    renameTitle: "Đổi tên cuộc họp",
-    meetingName: "Tên cuộc họp",
     moveMeeting: "Chuyển sang dự án",
-    moveTitle: "Chuyển cuộc họp",
-    targetProject: "Dự án",
-    noMoveTargets: "Không có dự án nào khác nhận được cuộc họp này.",
-    movedTo: (name) => `Đã chuyển cuộc họp sang ${name}.`,
-    deleteMeetingConfirm: "Bạn có chắc muốn xóa cuộc họp này không?",
-    meetingChangeFailed: "Không thể thay đổi cuộc họp.",
     previousPage: "Trang trước",
     nextPage: "Trang sau",
     pageOf: (page, pages) => `Trang ${page} / ${pages}`,

@@ -9,6 +9,7 @@ import { accountErrorMessage } from "./accountErrors";
 import { deletedAccountLoginHref, hasEmptyField } from "./accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton } from "@/ui/FormControls";
+import { useAction } from "@/ui/useAction";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
 import { SignInFields } from "./SignInFields";
@@ -22,8 +23,17 @@ export function DeletePendingAccountView() {
   const params = useSearchParams();
   const [email, setEmail] = useState(() => params.get("email") ?? "");
   const [password, setPassword] = useState("");
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const deleting = useAction(
+    async () => {
+      await postDeletePendingAccount(email, password);
+      router.push(deletedAccountLoginHref(email));
+    },
+    {
+      failure: (failure) => accountErrorMessage(failure, messages, messages.deletePendingFailed),
+      staysBusy: true,
+    },
+  );
+  const { busy, error, setError } = deleting;
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
@@ -31,15 +41,7 @@ export function DeletePendingAccountView() {
       setError(messages.fillEveryField);
       return;
     }
-    setBusy(true);
-    setError(null);
-    try {
-      await postDeletePendingAccount(email, password);
-      router.push(deletedAccountLoginHref(email));
-    } catch (failure) {
-      setError(accountErrorMessage(failure, messages, messages.deletePendingFailed));
-      setBusy(false);
-    }
+    await deleting.run();
   };
 
   return (

@@ -5,7 +5,11 @@
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
 import { useEffect, useMemo, useState, type FormEvent } from "react";
 import { errorDetailText } from "@/api/errors";
-import { authorizeExtension, authorizeExtensionForAccount } from "@/api/extension";
+import {
+  authorizeExtension,
+  authorizeExtensionForAccount,
+  type ExtensionAuthorizeRequest,
+} from "@/api/extension";
 import type { Messages } from "@/i18n";
 import { catalogueLoader } from "@/i18n/catalogueLoader";
 import { en } from "@/i18n/en";
@@ -14,6 +18,7 @@ import { hasEmptyField } from "@/shell/account/accountForms";
 import { AuthCard } from "@/shell/account/AuthCard";
 import { buttonClass } from "@/ui/Button";
 import { FormMessage, SubmitButton } from "@/ui/FormControls";
+import { useAction } from "@/ui/useAction";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { extensionTexts as texts } from "./extensionTexts";
 import { deniedRedirect, isRedirectForRequest, parseExtensionRequest } from "./extensionRequest";
@@ -38,8 +43,25 @@ export function ExtensionAuthorizeView() {
   const [useOther, setUseOther] = useState(false);
   const [email, setEmail] = useState("");
   const [password, setPassword] = useState("");
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
+  const authorizing = useAction(
+    async (chosen: ExtensionAuthorizeRequest) => {
+      try {
+        const redirectUrl = useOther
+          ? await authorizeExtensionForAccount(chosen, email, password)
+          : await authorizeExtension(chosen);
+        if (!isRedirectForRequest(redirectUrl, chosen)) throw new Error("unexpected redirect");
+        window.location.assign(redirectUrl);
+      } catch (failure) {
+        return (
+          accountErrorText(failure, await vietnameseAuthTexts()) ??
+          errorDetailText(failure) ??
+          texts.failed
+        );
+      }
+    },
+    { staysBusy: true },
+  );
+  const { busy, error, setError } = authorizing;
 
   const mustSignIn = request !== null && status === "signed-out";
   useEffect(() => {
@@ -69,22 +91,7 @@ export function ExtensionAuthorizeView() {
       setError((await vietnameseAuthTexts()).fillEveryField);
       return;
     }
-    setBusy(true);
-    setError(null);
-    try {
-      const redirectUrl = useOther
-        ? await authorizeExtensionForAccount(request, email, password)
-        : await authorizeExtension(request);
-      if (!isRedirectForRequest(redirectUrl, request)) throw new Error("unexpected redirect");
-      window.location.assign(redirectUrl);
-    } catch (failure) {
-      setError(
-        accountErrorText(failure, await vietnameseAuthTexts()) ??
-          errorDetailText(failure) ??
-          texts.failed,
-      );
-      setBusy(false);
-    }
+    await authorizing.run(request);
   };
 
   return (

@@ -6,6 +6,7 @@ import { useState, type FormEvent } from "react";
 import { postForgotPassword } from "@/api/auth";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
+import { useAction } from "@/ui/useAction";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
 
@@ -15,21 +16,20 @@ export function ForgotPasswordView() {
   const texts = accountTexts[language];
   const messages = shared.auth;
   const [email, setEmail] = useState("");
-  const [busy, setBusy] = useState(false);
-  const [outcome, setOutcome] = useState<"sent" | "failed" | null>(null);
+  const [sent, setSent] = useState(false);
+  const sending = useAction(
+    async () => {
+      setSent(false);
+      await postForgotPassword(email.trim(), language);
+      setSent(true);
+    },
+    { failure: () => messages.forgotPasswordFailed },
+  );
+  const { busy } = sending;
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
-    setBusy(true);
-    setOutcome(null);
-    try {
-      await postForgotPassword(email.trim(), language);
-      setOutcome("sent");
-    } catch {
-      setOutcome("failed");
-    } finally {
-      setBusy(false);
-    }
+    await sending.run();
   };
 
   return (
@@ -43,12 +43,8 @@ export function ForgotPasswordView() {
       }
     >
       <form onSubmit={submit} className="space-y-4" noValidate>
-        {outcome === "sent" ? (
-          <FormMessage tone="success">{messages.forgotPasswordSent}</FormMessage>
-        ) : null}
-        {outcome === "failed" ? (
-          <FormMessage tone="error">{messages.forgotPasswordFailed}</FormMessage>
-        ) : null}
+        {sent ? <FormMessage tone="success">{messages.forgotPasswordSent}</FormMessage> : null}
+        {sending.error !== null ? <FormMessage tone="error">{sending.error}</FormMessage> : null}
         <TextField
           id="forgot-email"
           label={texts.email}

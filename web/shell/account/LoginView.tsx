@@ -9,6 +9,7 @@ import { signInError, type SignInError } from "./accountErrors";
 import { deletePendingAccountHref, hasEmptyField, withNextPage } from "./accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton } from "@/ui/FormControls";
+import { useAction } from "@/ui/useAction";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
 import { SignInFields } from "./SignInFields";
@@ -25,8 +26,11 @@ export function LoginView() {
   const [deletedEmail, setDeletedEmail] = useState<string | null>(null);
   const [email, setEmail] = useState("");
   const [password, setPassword] = useState("");
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<SignInError | null>(null);
+  const signingIn = useAction(() => signIn(email, password, next), {
+    failure: (failure): SignInError => signInError(failure, email, messages),
+    staysBusy: true,
+  });
+  const { busy, error, setError } = signingIn;
 
   // The notice is shown once: the parameter leaves the address as soon as it has been read.
   const deletedParam = params.get("deleted");
@@ -45,14 +49,7 @@ export function LoginView() {
       setError({ kind: "message", text: messages.fillEveryField });
       return;
     }
-    setBusy(true);
-    setError(null);
-    try {
-      await signIn(email, password, next);
-    } catch (failure) {
-      setError(signInError(failure, email, messages));
-      setBusy(false);
-    }
+    await signingIn.run();
   };
 
   return (

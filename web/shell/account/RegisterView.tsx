@@ -14,6 +14,7 @@ import {
 } from "./accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
+import { useAction } from "@/ui/useAction";
 import { accountTexts } from "./texts";
 import { useLanguage } from "@/i18n/LanguageProvider";
 
@@ -28,9 +29,15 @@ export function RegisterView() {
   const [name, setName] = useState("");
   const [password, setPassword] = useState("");
   const [confirmation, setConfirmation] = useState("");
-  const [busy, setBusy] = useState(false);
-  const [error, setError] = useState<string | null>(null);
   const [createdFor, setCreatedFor] = useState<string | null>(null);
+  const registering = useAction(
+    async () => {
+      await requestAccount(email, name, password);
+      setCreatedFor(email);
+    },
+    { failure: (failure) => accountErrorMessage(failure, messages, messages.registrationFailed) },
+  );
+  const { busy, error, setError } = registering;
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
@@ -43,16 +50,7 @@ export function RegisterView() {
       setError(messages[problem]);
       return;
     }
-    setBusy(true);
-    setError(null);
-    try {
-      await requestAccount(email, name, password);
-      setCreatedFor(email);
-    } catch (failure) {
-      setError(accountErrorMessage(failure, messages, messages.registrationFailed));
-    } finally {
-      setBusy(false);
-    }
+    await registering.run();
   };
 
   const footer = (

@@ -7,6 +7,7 @@ import { saveDisplayStyle } from "./useDisplayStyleSync";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { DialogActions, ModalDialog } from "@/ui/ModalDialog";
+import { useAction } from "@/ui/useAction";
 import { shellTexts } from "@/shell/frame/texts";
 import { clampFontSize, fontFamilyOptions, fontSizeLimits } from "./styleOptions";
 
@@ -18,8 +19,6 @@ export function DisplayStyleDialog({ onClose }: { onClose(): void }) {
   const [size, setSize] = useState(initial.font_size);
   const [typedSize, setTypedSize] = useState(String(initial.font_size));
   const [family, setFamily] = useState(initial.font_family);
-  const [saving, setSaving] = useState(false);
-  const [failed, setFailed] = useState(false);
   const sizeId = useId();
   const familyId = useId();
   const options = fontFamilyOptions.some((option) => option.value === family)
@@ -33,18 +32,13 @@ export function DisplayStyleDialog({ onClose }: { onClose(): void }) {
     setTypedSize(String(clamped));
   };
 
-  const save = async () => {
-    setSaving(true);
-    setFailed(false);
-    try {
+  const saving = useAction(
+    async () => {
       await saveDisplayStyle({ font_size: size, font_family: family }, updateUser);
       onClose();
-    } catch {
-      setFailed(true);
-    } finally {
-      setSaving(false);
-    }
-  };
+    },
+    { failure: () => texts.styleSaveFailed },
+  );
 
   return (
     <ModalDialog
@@ -57,7 +51,7 @@ export function DisplayStyleDialog({ onClose }: { onClose(): void }) {
         className="space-y-5"
         onSubmit={(event) => {
           event.preventDefault();
-          void save();
+          void saving.run();
         }}
       >
         <div>
@@ -123,11 +117,11 @@ export function DisplayStyleDialog({ onClose }: { onClose(): void }) {
           </p>
         </section>
         <DialogActions
-          error={failed ? texts.styleSaveFailed : null}
+          error={saving.error}
           dismissLabel={texts.cancel}
           onDismiss={onClose}
-          submitLabel={saving ? texts.saving : texts.save}
-          busy={saving}
+          submitLabel={saving.busy ? texts.saving : texts.save}
+          busy={saving.busy}
         />
       </form>
     </ModalDialog>

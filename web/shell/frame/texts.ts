@@ -1,11 +1,9 @@
 // The application shell's own texts in the three interface languages.
 import type { TextTable } from "@/i18n";
-import type { NavLabels } from "@/shell/page/navigation";
 
 /** Every text the shell draws. */
 export type ShellTexts = {
   productName: string;
-  nav: NavLabels;
   navigation: string;
   back: string;
   master: string;
@@ -47,15 +45,6 @@ export function previewLine(size: number): string {
 export const shellTexts: TextTable<ShellTexts> = {
   en: {
     productName: "Tavrel",
-    nav: {
-      dashboard: "Dashboard",
-      allProjects: "All Projects",
-      history: "History",
-      profile: "Profile",
-      help: "Help",
-      projects: "Projects",
-      categories: "Categories",
-    },
     navigation: "Navigation",
     back: "Back",
     master: "Master",
@@ -89,15 +78,6 @@ export const shellTexts: TextTable<ShellTexts> = {
   },
   ja: {
     productName: "Tavrel",
-    nav: {
-      dashboard: "ダッシュボード",
-      allProjects: "すべてのプロジェクト",
-      history: "履歴",
-      profile: "プロフィール",
-      help: "ヘルプ",
-      projects: "プロジェクト",
-      categories: "カテゴリー",
-    },
     navigation: "ナビゲーション",
     back: "戻る",
     master: "管理",
@@ -131,15 +111,6 @@ export const shellTexts: TextTable<ShellTexts> = {
   },
   vi: {
     productName: "Tavrel",
-    nav: {
-      dashboard: "Bảng điều khiển",
-      allProjects: "Tất cả dự án",
-      history: "Lịch sử",
-      profile: "Hồ sơ",
-      help: "Trợ giúp",
-      projects: "Dự án",
-      categories: "Danh mục",
-    },
     navigation: "Điều hướng",
     back: "Quay lại",
     master: "Quản trị",

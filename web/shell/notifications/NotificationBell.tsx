@@ -2,11 +2,12 @@
 
 import { Bell } from "lucide-react";
 import { useRouter } from "next/navigation";
-import { useCallback, useEffect, useId, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { fetchNotifications, markNotificationsRead } from "@/api/notifications";
 import { useLanguage, useTexts } from "@/i18n/LanguageProvider";
 import { useAuthContext } from "@/shell/session/AuthProvider";
-import { NotificationMenu } from "./NotificationMenu";
+import { Menu } from "@/ui/Menu";
+import { NotificationMenu, notificationMenuClass } from "./NotificationMenu";
 import { badgeText } from "./notificationDates";
 import { notificationHref } from "./notificationLink";
 import type { AppNotification, NotificationPage } from "@/api/notifications";
@@ -33,8 +34,6 @@ export function NotificationBell({ open: openProp, onOpenChange }: NotificationB
   const [items, setItems] = useState<AppNotification[]>([]);
   const [loading, setLoading] = useState(false);
   const fetchSeq = useRef(0);
-  const bellRef = useRef<HTMLButtonElement>(null);
-  const menuId = useId();
 
   const setOpen = useCallback(
     (next: boolean) => {
@@ -68,17 +67,6 @@ export function NotificationBell({ open: openProp, onOpenChange }: NotificationB
     if (open) loadList();
   }, [open, loadList]);
 
-  useEffect(() => {
-    if (!open) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      setOpen(false);
-      bellRef.current?.focus();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [open, setOpen]);
-
   const markAllRead = useCallback(() => {
     markNotificationsRead().then(showPage, loadList);
   }, [showPage, loadList]);
@@ -97,30 +85,28 @@ export function NotificationBell({ open: openProp, onOpenChange }: NotificationB
 
   const badge = badgeText(count);
   return (
-    <div className="no-drag relative">
-      <button
-        ref={bellRef}
-        type="button"
-        onClick={() => setOpen(!open)}
-        aria-label={texts.notifications}
-        aria-haspopup="true"
-        aria-expanded={open}
-        aria-controls={open ? menuId : undefined}
-        className="relative inline-flex size-9 items-center justify-center rounded-control text-muted hover:bg-surface-muted hover:text-text focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
+    <div className="no-drag">
+      <Menu
+        label={texts.notifications}
+        open={open}
+        onOpenChange={setOpen}
+        buttonClassName="relative inline-flex size-9 items-center justify-center rounded-control text-muted hover:bg-surface-muted hover:text-text focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-brand-500"
+        button={
+          <>
+            <Bell aria-hidden="true" className="size-5" />
+            {badge && (
+              <span
+                data-testid="notification-badge"
+                className="absolute -top-0.5 -right-0.5 min-w-4.5 rounded-full bg-danger px-1 text-center text-[10px] leading-4.5 font-semibold text-white"
+              >
+                {badge}
+              </span>
+            )}
+          </>
+        }
+        className={notificationMenuClass}
       >
-        <Bell aria-hidden="true" className="size-5" />
-        {badge && (
-          <span
-            data-testid="notification-badge"
-            className="absolute -top-0.5 -right-0.5 min-w-4.5 rounded-full bg-danger px-1 text-center text-[10px] leading-4.5 font-semibold text-white"
-          >
-            {badge}
-          </span>
-        )}
-      </button>
-      {open && (
         <NotificationMenu
-          id={menuId}
           items={items}
           unreadCount={count}
           loading={loading}
@@ -129,7 +115,7 @@ export function NotificationBell({ open: openProp, onOpenChange }: NotificationB
           onMarkAllRead={markAllRead}
           onOpenItem={openItem}
         />
-      )}
+      </Menu>
     </div>
   );
 }

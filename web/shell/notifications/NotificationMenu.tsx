@@ -2,16 +2,19 @@
 
 import { Bell, Check } from "lucide-react";
 import { resolveAvatarUrl } from "@/api/media";
-import type { LanguageCode } from "@/i18n/languages";
+import { localeOf, type LanguageCode } from "@/i18n/languages";
 import { parseBackendDate, relativeAge } from "@/lib/dates";
 import { groupNotifications } from "./notificationDates";
 import { notificationText } from "./notificationTexts";
 import type { AppNotification } from "@/api/notifications";
 import type { NotificationMenuTexts } from "./texts";
 
+/** The place and look of the open notification menu. */
+export const notificationMenuClass =
+  "absolute top-full right-0 z-50 mt-2 flex max-h-[70vh] w-[22rem] flex-col overflow-hidden rounded-card border border-border bg-surface text-text shadow-xl";
+
 /** Properties of the open notification menu. */
 export type NotificationMenuProps = {
-  id: string;
   items: readonly AppNotification[];
   unreadCount: number;
   loading: boolean;
@@ -21,18 +24,13 @@ export type NotificationMenuProps = {
   onOpenItem(item: AppNotification): void;
 };
 
-/** The menu under the bell: header, day groups of items, and the loading or empty line. */
+/** What the menu under the bell holds: header, day groups of items, and the loading or empty line. */
 export function NotificationMenu(props: NotificationMenuProps) {
-  const { id, items, unreadCount, loading, language, texts } = props;
+  const { items, unreadCount, loading, language, texts } = props;
   const now = new Date();
   const groups = groupNotifications(items, now, language);
   return (
-    <div
-      id={id}
-      role="menu"
-      aria-label={texts.notifications}
-      className="absolute top-full right-0 z-50 mt-2 flex max-h-[70vh] w-[22rem] flex-col overflow-hidden rounded-card border border-border bg-surface text-text shadow-xl"
-    >
+    <>
       <div className="flex items-center justify-between gap-2 border-b border-border px-4 py-3">
         <span className="font-semibold">{texts.notifications}</span>
         {unreadCount > 0 && (
@@ -76,7 +74,7 @@ export function NotificationMenu(props: NotificationMenuProps) {
           items.length === 0 && <p className="px-4 py-6 text-center text-muted">{texts.empty}</p>
         )}
       </div>
-    </div>
+    </>
   );
 }
 
@@ -104,7 +102,7 @@ function NotificationItem({ item, now, language, texts, onOpen }: ItemProps) {
         {body && <span className="line-clamp-2 block text-caption text-muted">{body}</span>}
         {created && (
           <span className="block text-caption text-muted">
-            {relativeAge(created, now, language)}
+            {relativeAge(created, now, localeOf(language))}
           </span>
         )}
       </span>

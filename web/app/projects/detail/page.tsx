@@ -1,7 +1,7 @@
 "use client";
 
-// The project page. It hands the workspace the meetings feature's creation form, whose code loads
-// only when the user opens it.
+// The project page. It hands the workspace the meetings feature's creation form and its meeting
+// change dialog, whose code loads only when the user opens them.
 import dynamic from "next/dynamic";
 import { Suspense } from "react";
 import { LazyWorkspaceView } from "@/projects/workspace/LazyWorkspaceView";
@@ -12,10 +12,19 @@ const CreateMeetingDialog = dynamic(
   { ssr: false },
 );
 
+const MeetingChangeDialog = dynamic(
+  () =>
+    import("@/meetings/actions/MeetingChangeDialog").then((module) => module.MeetingChangeDialog),
+  { ssr: false },
+);
+
 export default function ProjectDetailPage() {
   return (
     <Suspense>
-      <LazyWorkspaceView renderNewMeeting={(props) => <CreateMeetingDialog {...props} />} />
+      <LazyWorkspaceView
+        renderNewMeeting={(props) => <CreateMeetingDialog {...props} />}
+        renderMeetingChange={(props) => <MeetingChangeDialog {...props} />}
+      />
     </Suspense>
   );
 }

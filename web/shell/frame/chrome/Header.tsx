@@ -4,7 +4,7 @@
 // window's drag region, with the update button and the window buttons.
 import { ArrowLeft } from "lucide-react";
 import Link from "next/link";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 import type { User } from "@/api/types";
 import { isDesktopApp } from "@/lib/config";
 import { NotificationBell } from "@/shell/notifications/NotificationBell";
@@ -46,23 +46,13 @@ export function Header({
 }: HeaderProps) {
   const texts = useTexts(shellTexts);
   const [openMenu, setOpenMenu] = useState<OpenMenu>(null);
-  const menus = useRef<HTMLDivElement>(null);
 
   // A change of address closes the menus.
   useEffect(() => setOpenMenu(null), [location.path, location.query]);
 
-  // A press outside both menus closes them.
-  useEffect(() => {
-    if (openMenu === null) return;
-    const onPointerDown = (event: PointerEvent) => {
-      if (!menus.current?.contains(event.target as Node)) setOpenMenu(null);
-    };
-    document.addEventListener("pointerdown", onPointerDown);
-    return () => document.removeEventListener("pointerdown", onPointerDown);
-  }, [openMenu]);
-
+  // One menu is open at a time; a menu closing itself leaves another that has just opened.
   const toggle = (menu: Exclude<OpenMenu, null>) => (open: boolean) =>
-    setOpenMenu(open ? menu : null);
+    setOpenMenu((current) => (open ? menu : current === menu ? null : current));
   const inset = isDesktopApp && os === "darwin" ? "pl-20" : "pl-4";
 
   return (
@@ -88,7 +78,7 @@ export function Header({
           <p className="truncate text-caption text-muted">{config.subtitle}</p>
         ) : null}
       </div>
-      <div ref={menus} className="flex items-center gap-1">
+      <div className="flex items-center gap-1">
         <NotificationBell
           open={openMenu === "notifications"}
           onOpenChange={toggle("notifications")}

@@ -6,6 +6,7 @@ import Link from "next/link";
 import { useEffect, useRef } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { bottomNavItems, isNavItemActive, type NavItem } from "@/shell/page/navigation";
+import { navTexts } from "@/shell/page/navTexts";
 import { shellTexts } from "../texts";
 import { NavIcon } from "./NavIcon";
 
@@ -31,6 +32,7 @@ export type SidebarProps = {
 /** The sidebar; the active item is kept in view whenever the items or the address change. */
 export function Sidebar({ items, showBottomItems, location, onSignOut }: SidebarProps) {
   const texts = useTexts(shellTexts);
+  const navLabels = useTexts(navTexts);
   const list = useRef<HTMLElement>(null);
   const itemsKey = items.map((item) => item.href).join("|");
 
@@ -62,7 +64,7 @@ export function Sidebar({ items, showBottomItems, location, onSignOut }: Sidebar
       {items.map(link)}
       {showBottomItems ? (
         <div className="mt-auto flex flex-col gap-1 border-t border-border pt-3">
-          {bottomNavItems(texts.nav).map(link)}
+          {bottomNavItems(navLabels).map(link)}
           <button type="button" onClick={onSignOut} className={`${itemClass(false)} text-left`}>
             <LogOut size={18} aria-hidden className="shrink-0" />
             {texts.signOut}

@@ -11,12 +11,13 @@ import {
   Shield,
   User as UserIcon,
 } from "lucide-react";
-import Link from "next/link";
 import { useState } from "react";
 import { resolveAvatarUrl } from "@/api/media";
 import type { User } from "@/api/types";
 import { isDesktopApp } from "@/lib/config";
 import { useTexts } from "@/i18n/LanguageProvider";
+import { Menu, MenuItem, MenuLink } from "@/ui/Menu";
+import { navTexts } from "@/shell/page/navTexts";
 import { shellTexts } from "../texts";
 import { LanguagePicker } from "./LanguagePicker";
 
@@ -78,83 +79,50 @@ export function UserMenu({
   onSignOut,
 }: UserMenuProps) {
   const texts = useTexts(shellTexts);
-  const choose = (action: () => void) => () => {
-    onOpenChange(false);
-    action();
-  };
+  const navLabels = useTexts(navTexts);
   return (
-    <div className="relative">
-      <button
-        type="button"
-        aria-haspopup="menu"
-        aria-expanded={open}
-        aria-label={texts.accountMenu}
-        onClick={() => onOpenChange(!open)}
-        className="no-drag flex items-center gap-2 rounded-control px-2 py-1 hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
-      >
-        <UserAvatar user={user} />
-        <span className="hidden min-w-0 text-left sm:block">
-          <span className="block max-w-40 truncate text-body font-medium">{user.name}</span>
-          {isDesktopApp ? null : (
-            <span className="block max-w-40 truncate text-caption text-muted">{user.email}</span>
-          )}
-        </span>
-        <ChevronDown size={14} aria-hidden className="text-muted" />
-      </button>
-      {open ? (
-        <div
-          role="menu"
-          aria-label={texts.accountMenu}
-          onKeyDown={(event) => {
-            if (event.key === "Escape") onOpenChange(false);
-          }}
-          className="no-drag absolute right-0 z-40 mt-2 w-64 rounded-card border border-border bg-surface p-1.5 text-text shadow-lg"
-        >
-          {user.is_admin === true ? (
-            <Link
-              role="menuitem"
-              href="/master"
-              className={itemClass}
-              onClick={() => onOpenChange(false)}
-            >
-              <Shield size={16} aria-hidden /> {texts.master}
-            </Link>
-          ) : null}
-          <button role="menuitem" type="button" className={itemClass} onClick={choose(onOpenStyle)}>
-            <Palette size={16} aria-hidden /> {texts.style}
-          </button>
-          <button role="menuitem" type="button" className={itemClass} onClick={choose(onOpenQr)}>
-            <QrCode size={16} aria-hidden /> {texts.myQr}
-          </button>
-          <div className="my-1 border-t border-border" />
-          <LanguagePicker />
-          <div className="my-1 border-t border-border" />
-          <Link
-            role="menuitem"
-            href="/profile"
-            className={itemClass}
-            onClick={() => onOpenChange(false)}
-          >
-            <UserIcon size={16} aria-hidden /> {texts.nav.profile}
-          </Link>
-          <Link
-            role="menuitem"
-            href="/faq"
-            className={itemClass}
-            onClick={() => onOpenChange(false)}
-          >
-            <HelpCircle size={16} aria-hidden /> {texts.nav.help}
-          </Link>
-          <button
-            role="menuitem"
-            type="button"
-            className={`${itemClass} text-danger`}
-            onClick={choose(onSignOut)}
-          >
-            <LogOut size={16} aria-hidden /> {texts.signOut}
-          </button>
-        </div>
+    <Menu
+      label={texts.accountMenu}
+      open={open}
+      onOpenChange={onOpenChange}
+      buttonClassName="no-drag flex items-center gap-2 rounded-control px-2 py-1 hover:bg-surface-muted focus-visible:outline-2 focus-visible:outline-brand-500"
+      button={
+        <>
+          <UserAvatar user={user} />
+          <span className="hidden min-w-0 text-left sm:block">
+            <span className="block max-w-40 truncate text-body font-medium">{user.name}</span>
+            {isDesktopApp ? null : (
+              <span className="block max-w-40 truncate text-caption text-muted">{user.email}</span>
+            )}
+          </span>
+          <ChevronDown size={14} aria-hidden className="text-muted" />
+        </>
+      }
+      className="no-drag absolute right-0 z-40 mt-2 w-64 rounded-card border border-border bg-surface p-1.5 text-text shadow-lg"
+    >
+      {user.is_admin === true ? (
+        <MenuLink href="/master" className={itemClass}>
+          <Shield size={16} aria-hidden /> {texts.master}
+        </MenuLink>
       ) : null}
-    </div>
+      <MenuItem className={itemClass} onSelect={onOpenStyle}>
+        <Palette size={16} aria-hidden /> {texts.style}
+      </MenuItem>
+      <MenuItem className={itemClass} onSelect={onOpenQr}>
+        <QrCode size={16} aria-hidden /> {texts.myQr}
+      </MenuItem>
+      <div className="my-1 border-t border-border" />
+      <LanguagePicker />
+      <div className="my-1 border-t border-border" />
+      <MenuLink href="/profile" className={itemClass}>
+        <UserIcon size={16} aria-hidden /> {navLabels.profile}
+      </MenuLink>
+      <MenuLink href="/faq" className={itemClass}>
+        <HelpCircle size={16} aria-hidden /> {navLabels.help}
+      </MenuLink>
+      <MenuItem className={`${itemClass} text-danger`} onSelect={onSignOut}>
+        <LogOut size={16} aria-hidden /> {texts.signOut}
+      </MenuItem>
+    </Menu>
   );
 }
