@@ -174,11 +174,18 @@ function openMenu() {
   return menus.find((menu) => menu.matches(":popover-open"));
 }
 
-async function setDrawing(enabled) {
-  const state = await annotationState("draw", { enabled });
-  if (!state) return;
-  drawing = state.drawing;
-  refresh();
+// Each switch waits for the one before it: the host serves requests on several threads, so two
+// in flight could land in either order and leave drawing on after a later "off".
+let drawingSwitches = Promise.resolve();
+
+function setDrawing(enabled) {
+  drawingSwitches = drawingSwitches.then(async () => {
+    const state = await annotationState("draw", { enabled });
+    if (!state) return;
+    drawing = state.drawing;
+    refresh();
+  });
+  return drawingSwitches;
 }
 
 function toggleDrawing() {
