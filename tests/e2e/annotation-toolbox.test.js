@@ -189,6 +189,41 @@ test("the zoom button tells hover, a shown region and the selected zoom tool apa
   }
 });
 
+test("drawing switches reach the host in the order they were made, however it answers", async () => {
+  const pages = await openPages(browser.context, server.origin);
+  const { toolbox } = pages;
+  try {
+    // The host holds back its answer to the first switch; a later one must not overtake it.
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    let first = true;
+    const answered = [];
+    let bothAnswered;
+    const done = new Promise((resolve) => (bothAnswered = resolve));
+    await toolbox.route("**/desktop-api/annotation/draw", async (route) => {
+      const { enabled } = JSON.parse(route.request().postData() ?? "{}");
+      if (first) {
+        first = false;
+        await held;
+      }
+      const response = await route.fetch();
+      answered.push(enabled);
+      if (answered.length === 2) bothAnswered();
+      await route.fulfill({ response });
+    });
+    await toolbox.evaluate(() => {
+      document.querySelector('#bar [data-tool="pen"]').click();
+      window.dispatchEvent(new KeyboardEvent("keydown", { code: "Escape", key: "Escape" }));
+    });
+    release();
+    await done;
+    assert.deepEqual(answered, [true, false]);
+    await toolbox.locator("#pointer.on").waitFor();
+  } finally {
+    await pages.close();
+  }
+});
+
 test("close posts zoom_clear, then closed, then asks the host to close", async () => {
   const pages = await openPages(browser.context, server.origin, { beforeToolbox: recordOutgoing });
   const { toolbox, spy } = pages;
