@@ -59,15 +59,21 @@ for flags in "-annotation-check:/desktop-annotation/check.html" \
 done
 
 echo "# WebDriver drives the app's own window (automation on)"
-start_webdriver
-start_app_session '["-media-check"]'
-urls=""
-for handle in $(webdriver GET "/session/$session/window/handles" | grep -o '"page-[A-Za-z0-9-]*"'); do
-  webdriver POST "/session/$session/window" "{\"handle\":$handle}" >/dev/null
-  urls+=$(webdriver GET "/session/$session/url")
-done
-check "a WebDriver session reaches the start page" grep -q 'tavrel://app/desktop-media-check' <<<"$urls"
+# True once one of the session's windows shows the media check page, which loads after the
+# session starts.
+shows_media_check() {
+  local handle
+  for handle in $(webdriver GET "/session/$session/window/handles" | grep -o '"page-[A-Za-z0-9-]*"'); do
+    webdriver POST "/session/$session/window" "{\"handle\":$handle}" >/dev/null
+    webdriver GET "/session/$session/url" | grep -q 'tavrel://app/desktop-media-check' && return 0
+  done
+  return 1
+}
+check "WebDriver starts" start_webdriver
+check "a WebDriver session starts the app" start_app_session '["-media-check"]'
+check "a WebDriver session reaches the start page" eventually shows_media_check
 webdriver DELETE "/session/$session" >/dev/null
+[ "$failures" -eq 0 ] || tail -20 "$work/webdriver.log"
 kill "$driver" && wait "$driver" 2>/dev/null
 
 echo "# the main window"
