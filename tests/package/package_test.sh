@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian packages as a user gets them: built from BUILD's CPack settings, checked by
 # desktop-file-validate, appstreamcli and lintian, installed into a throwaway root with
-# `dpkg --root`, started there (the app on the display, the service on loopback), and purged
-# without a trace. Run on a display:
+# `dpkg --root`, started there (the app on the display, where its update state must say the
+# package manager updates it; the service on loopback), and purged without a trace. Run on a
+# display:
 #
 #   tests/display/with-display.sh -- tests/package/package_test.sh build
 set -u
@@ -126,6 +127,17 @@ check "the desktop entry's StartupWMClass is the main window's class" \
 check "the installed app leaves updates to the package manager" \
   grep -q ' updater off: the package manager updates this installation$' "$work/installed.log"
 kill "$launched" 2>/dev/null && wait "$launched" 2>/dev/null
+# What the web client reads: the update API's state in the installed app's own page.
+update_state() {
+  at POST /execute/async '{"script":"const done = arguments[0]; fetch(\"/desktop-api/update/state\", {method: \"POST\", headers: {\"X-Tavrel-Desktop\": \"1\"}}).then((r) => r.text()).then(done, (e) => done(String(e)))","args":[]}'
+}
+start_webdriver
+check "a WebDriver session starts the installed app" start_app_session
+at POST /url '{"url":"tavrel://app/"}' >/dev/null
+# The reply is a JSON text inside WebDriver's JSON, its quotes escaped.
+package_managed() { update_state | grep -q '\\"packageManaged\\":true}'; }
+check "its update state says the package manager updates it" package_managed
+webdriver DELETE "/session/$session" >/dev/null
 "$root/usr/bin/tavrel-service" --data "$work/service" --api 127.0.0.1:0 --stream 127.0.0.1:0 \
   >"$work/service.log" 2>&1 &
 service_pid=$!
