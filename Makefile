@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 export NEXT_TELEMETRY_DISABLED = 1
 
-.PHONY: setup build run test test-tsan bench format fuzz
+.PHONY: setup build run test test-tsan bench format fuzz package
 
 setup:
 	tools/setup.sh
@@ -11,6 +11,10 @@ setup:
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The Debian packages build/tavrel_VERSION_amd64.deb and build/tavrel-service_VERSION_amd64.deb.
+package: build
+	cmake --build $(BUILD) --target package
 
 run: build
 	tools/run.sh $(BUILD) $(ARGS)

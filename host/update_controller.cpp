@@ -36,6 +36,7 @@ void updateController::reply(http::Response& response, bool busy) const {
     state["ready"] = nullptr;
   }
   state["version"] = appVersion;
+  if (packageManaged) state["packageManaged"] = true;
   localapi::writeJsonState(response, state.dump());
 }
 

@@ -43,6 +43,9 @@ class updateController {
   CheckFunction check;
   /// Set once at start-up by startUpdater; none when the updater is off.
   RestartFunction restart;
+  /// Set once at start-up by startUpdater: the package manager updates this installation (the
+  /// updater is off and the state reply says so).
+  bool packageManaged = false;
 
  private:
   void reply(http::Response& response, bool busy) const;

@@ -4,10 +4,19 @@
 #include <thread>
 
 #include "base/log.h"
+#include "updater/bundle.h"
 #include "updater/updater.h"
 
 namespace tavrel {
 namespace {
+
+bool packageManaged(const std::filesystem::path& program) {
+  try {
+    return updater::isPackageManaged(program.empty() ? updater::ownExecutable() : program);
+  } catch (const std::exception&) {
+    return false;  // a program that cannot be found is no package's either
+  }
+}
 
 // Lets the restart reply reach the web view, then ends the event loop.
 std::function<void()> quitSoon(shell::Application& app) {
@@ -27,6 +36,11 @@ void startUpdater(shell::Application& app, updateController& updates) {
 
 void startUpdater(shell::Application& app, updateController& updates,
                   const UpdaterSettings& settings) {
+  if (packageManaged(settings.program)) {
+    logLine("updater off: the package manager updates this installation");
+    updates.packageManaged = true;
+    return;
+  }
   if (settings.appVersion.empty()) return;
   updater::UpdaterConfig config;
   try {

@@ -22,6 +22,7 @@ struct UpdaterSettings {
   std::chrono::milliseconds checkDeadline{std::chrono::seconds(600)};
   updater::HttpOptions http;           ///< HTTP limits and trust (tests add their CA)
   std::filesystem::path installation;  ///< empty: the installation holding this executable
+  std::filesystem::path program;       ///< empty: this executable (for the package check)
   std::chrono::milliseconds installerStartLimit{0};  ///< 0: the updater's 30 seconds
   /// Ends the application after a restart hand-over; empty: leave the event loop's process.
   std::function<void()> quit;
@@ -33,7 +34,9 @@ UpdaterSettings buildUpdaterSettings();
 /// Configures the updater of `app` with the build's settings and fills `updates`.
 void startUpdater(shell::Application& app, updateController& updates);
 
-/// Configures the updater of `app` with `settings` and fills `updates`.
+/// Configures the updater of `app` with `settings` and fills `updates`. A program that a system
+/// package installed is never updated by the app: `updates` only learns that it is
+/// package-managed.
 void startUpdater(shell::Application& app, updateController& updates,
                   const UpdaterSettings& settings);
 

@@ -27,6 +27,8 @@ packages=(
   xserver-xorg-video-dummy dbus dbus-x11 webkit2gtk-driver chromium fonts-dejavu-core fonts-noto-cjk
   # icons, screenshots, certificates, archives
   librsvg2-bin imagemagick ca-certificates curl openssl zip unzip
+  # the Debian packages: their checks
+  desktop-file-utils appstream lintian
 )
 
 missing=()

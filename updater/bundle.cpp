@@ -58,6 +58,13 @@ InstalledApp readInstallation(const fs::path& folder) {
   return {folder, program.lexically_normal()};
 }
 
+bool isPackageManaged(const fs::path& executable) {
+  const fs::path folder = executable.parent_path();
+  std::error_code error;
+  return folder.filename() == "bin" &&
+         fs::is_regular_file(folder.parent_path() / packageMarkerPath, error);
+}
+
 InstalledApp installedAppOf(const fs::path& executable) {
   fs::path folder = executable.parent_path();
   for (int level = 0; level < 3 && !folder.empty(); ++level, folder = folder.parent_path()) {

@@ -15,6 +15,10 @@ inline constexpr const char* installationMarkerName = "tavrel-installation.json"
 /// The product that markers name.
 inline constexpr const char* productName = "Tavrel Desktop";
 
+/// The file a system package installs for its program "PREFIX/bin/x", relative to PREFIX: the
+/// package manager owns that installation, so the app never updates it itself.
+inline constexpr const char* packageMarkerPath = "share/tavrel/package-managed";
+
 /// The installed application as the updater sees it.
 struct InstalledApp {
   std::filesystem::path bundle;      ///< the folder that is replaced as a whole
@@ -31,6 +35,10 @@ std::string installationMarker(const std::filesystem::path& executable);
 /// marker is missing or unreadable, names another product, or names a program outside the
 /// folder.
 InstalledApp readInstallation(const std::filesystem::path& folder);
+
+/// Whether a system package installed `executable`: it lies in a "bin" folder whose prefix
+/// holds the package marker as a regular file.
+bool isPackageManaged(const std::filesystem::path& executable);
 
 /// The installation whose marker names `executable`: its folder or one of the two above it
 /// ("X/bin/x", "X.app/Contents/MacOS/x"). Throws UpdateError when there is none.

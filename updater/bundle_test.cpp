@@ -82,5 +82,34 @@ TEST(Installation, RefusesUnreadableMarkers) {
   }
 }
 
+// Proves a system package's program is known by the package marker of its prefix, and only by
+// it: a marker elsewhere, a folder in its place, or a program outside "bin" does not count.
+TEST(PackageInstallation, IsKnownByThePrefixMarker) {
+  struct Case {
+    const char* what;
+    const char* marker;  // relative to the root; nullptr: none
+    bool markerIsFolder;
+    const char* program;
+    bool managed;
+  };
+  const Case cases[] = {
+      {"a package's program", "usr/share/tavrel/package-managed", false, "usr/bin/tavrel", true},
+      {"no marker", nullptr, false, "usr/bin/tavrel", false},
+      {"a folder as marker", "usr/share/tavrel/package-managed", true, "usr/bin/tavrel", false},
+      {"the marker of another prefix", "opt/share/tavrel/package-managed", false, "usr/bin/tavrel",
+       false},
+      {"a program outside bin", "usr/share/tavrel/package-managed", false, "usr/tavrel", false},
+      {"the marker beside the program", "usr/bin/share/tavrel/package-managed", false, "usr/tavrel",
+       false},
+  };
+  for (const auto& c : cases) {
+    testing::TempFolder root;
+    testing::writeFile(root / c.program, "#!/bin/sh\n", true);
+    if (c.marker && c.markerIsFolder) fs::create_directories(root / c.marker);
+    if (c.marker && !c.markerIsFolder) testing::writeFile(root / c.marker, "dpkg\n");
+    EXPECT_EQ(isPackageManaged(root / c.program), c.managed) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tavrel::updater

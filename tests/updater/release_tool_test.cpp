@@ -24,8 +24,9 @@ class ReleaseTool : public ::testing::Test {
  protected:
   std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
 
-  // Checks and stages from the served manifest with `publicKey`; returns the staged version.
-  std::string installFrom(const fs::path& publicKey) {
+  // Checks and stages from the served manifest with `publicKey`; returns the staged `file`
+  // (the stand-in releases' version by default).
+  std::string installFrom(const fs::path& publicKey, const fs::path& file = "share/VERSION") {
     testing::writeAppFolder(root / "Tavrel", "1.0.9");
     UpdaterConfig config;
     config.currentVersion = "1.0.9";
@@ -37,7 +38,7 @@ class ReleaseTool : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     if (!updater.check(deadline)) return "no update";
     updater.downloadAndInstall(deadline);
-    return testing::readFile(updater.stagedPath() / "share/VERSION");
+    return testing::readFile(updater.stagedPath() / file);
   }
 
   testing::HttpsServer server;
@@ -149,6 +150,73 @@ TEST_F(ReleaseTool, RefusesReleasesTheUpdaterWouldNeverInstall) {
   EXPECT_NE(publish("unmarked.tar.gz", "1.1.0"), 0);
   EXPECT_FALSE(fs::exists(manifest)) << "nothing was published";
   EXPECT_EQ(publish("good.tar.gz", "1.1.0"), 0);
+}
+
+// A build folder as the release command reads it: the CMake cache's version and release key,
+// the program, and a CPack configuration (here one stand-in package).
+void writeBuildFolder(const fs::path& build, const std::string& cache) {
+  testing::writeFile(build / "CMakeCache.txt", cache);
+  testing::writeFile(build / "bin/tavrel", "#!/bin/sh\necho 1.1.0\n", true);
+  testing::writeFile(build / "tree/bin/tavrel-service", "#!/bin/sh\n", true);
+  testing::writeFile(build / "CPackConfig.cmake",
+                     "set(CPACK_GENERATOR DEB)\n"
+                     "set(CPACK_PACKAGE_NAME tavrel)\n"
+                     "set(CPACK_PACKAGE_VERSION 1.1.0)\n"
+                     "set(CPACK_PACKAGE_FILE_NAME tavrel_1.1.0_amd64)\n"
+                     "set(CPACK_PACKAGE_DESCRIPTION_SUMMARY stand-in)\n"
+                     "set(CPACK_PACKAGE_DESCRIPTION \"A stand-in.\")\n"
+                     "set(CPACK_DEBIAN_PACKAGE_MAINTAINER \"Tests <tests@example.com>\")\n"
+                     "set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)\n"
+                     "set(CPACK_INSTALLED_DIRECTORIES \"" +
+                         (build / "tree").string() + ";/usr\")\n");
+}
+
+// Proves one command makes both forms of a build's release: the tarball, signed and published,
+// which the updater installs, and the Debian package beside it.
+TEST_F(ReleaseTool, ReleasesABuildAsTarballAndDebianPackage) {
+  const fs::path key = root / "k.pem", pub = root / "p.pem", out = root / "dist";
+  ASSERT_EQ(tool("keygen --private " + q(key) + " --public " + q(pub)), 0);
+  writeBuildFolder(
+      root / "build",
+      "# comment\nappVersion:STRING=1.1.0\nupdaterPublicKey:FILEPATH=" + pub.string() + "\n");
+  ASSERT_EQ(tool("release --build " + q(root / "build") + " --key " + q(key) + " --manifest " +
+                 q(out / "stable.json") + " --out " + q(out) + " --notes Faster."),
+            0);
+  EXPECT_EQ(testing::listTree(out),
+            (std::vector<std::string>{"Tavrel-1.1.0-linux-amd64.tar.gz", "stable.json",
+                                      "tavrel_1.1.0_amd64.deb"}));
+  server.serveFile("/Tavrel/desktop/Tavrel-1.1.0-linux-amd64.tar.gz",
+                   out / "Tavrel-1.1.0-linux-amd64.tar.gz");
+  server.serve("/Tavrel/desktop/stable.json", 200, testing::readFile(out / "stable.json"));
+  EXPECT_EQ(installFrom(pub, "bin/tavrel"), "#!/bin/sh\necho 1.1.0\n");
+}
+
+// Proves the release command refuses a build whose app could never take the release: no cache,
+// no key, an unordered version, or a key that is not the build's.
+TEST_F(ReleaseTool, RefusesBuildsWhoseAppWouldRefuseTheRelease) {
+  const fs::path key = root / "k.pem", pub = root / "p.pem", other = root / "other.pem";
+  ASSERT_EQ(tool("keygen --private " + q(key) + " --public " + q(pub)), 0);
+  ASSERT_EQ(tool("keygen --private " + q(root / "o.pem") + " --public " + q(other)), 0);
+  const std::pair<const char*, std::string> cases[] = {
+      {"no cache", ""},
+      {"no key", "appVersion:STRING=1.1.0\nupdaterPublicKey:FILEPATH=\n"},
+      {"a version with v", "appVersion:STRING=v1.1.0\nupdaterPublicKey:FILEPATH=" + pub.string()},
+      {"a missing key file",
+       "appVersion:STRING=1.1.0\nupdaterPublicKey:FILEPATH=" + (root / "none.pem").string()},
+      {"another key", "appVersion:STRING=1.1.0\nupdaterPublicKey:FILEPATH=" + other.string()},
+  };
+  for (const auto& [what, cache] : cases) {
+    const fs::path build = root / "build", out = root / "dist";
+    fs::remove_all(build);
+    fs::remove_all(out);
+    writeBuildFolder(build, cache);
+    if (cache.empty()) fs::remove(build / "CMakeCache.txt");
+    EXPECT_NE(tool("release --build " + q(build) + " --key " + q(key) + " --manifest " +
+                   q(out / "stable.json") + " --out " + q(out) + " 2>/dev/null"),
+              0)
+        << what;
+    EXPECT_TRUE(!fs::exists(out) || fs::is_empty(out)) << what << ": nothing is released";
+  }
 }
 
 }  // namespace

@@ -254,5 +254,41 @@ TEST_F(UpdateAPIOverHttps, StaysOffWhenNotConfigurable) {
   EXPECT_EQ(up::testing::listTree(root.path()), unchanged) << "nothing is staged";
 }
 
+// Proves a program that a system package installed is left to the package manager, even in a
+// marked installation with a release waiting: the state says so, nothing is checked or staged.
+TEST_F(UpdateAPIOverHttps, LeavesAPackageInstallationToThePackageManager) {
+  server.serve(manifestPath, 200, manifest);
+  serveArtefact();
+  up::testing::writeFile(root / "usr/bin/tavrel", "#!/bin/sh\n", true);
+  up::testing::writeFile(root / "usr" / up::packageMarkerPath, "dpkg\n");
+  UpdaterSettings s = settings();
+  s.program = root / "usr/bin/tavrel";
+  ::testing::internal::CaptureStderr();
+  startUpdater(app, updates, s);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find(" updater off: the package manager updates this installation\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(post(updates, "state").body(),
+            "{\"busy\":false,\"ready\":null,\"version\":\"1.0.9\",\"packageManaged\":true}\n");
+  EXPECT_EQ(post(updates, "check").status(), 503);
+  EXPECT_EQ(post(updates, "restart").status(), 409);
+  EXPECT_TRUE(server.requests().empty());
+  const std::vector<std::string> unchanged{"Tavrel",
+                                           "Tavrel-1.1.0.zip",
+                                           "Tavrel/bin",
+                                           "Tavrel/bin/tavrel",
+                                           "Tavrel/share",
+                                           "Tavrel/share/VERSION",
+                                           "Tavrel/tavrel-installation.json",
+                                           "usr",
+                                           "usr/bin",
+                                           "usr/bin/tavrel",
+                                           "usr/share",
+                                           "usr/share/tavrel",
+                                           "usr/share/tavrel/package-managed"};
+  EXPECT_EQ(up::testing::listTree(root.path()), unchanged) << "nothing is staged";
+}
+
 }  // namespace
 }  // namespace tavrel

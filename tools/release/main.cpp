@@ -9,6 +9,9 @@
 //                          --version VERSION [--platform linux] [--arch amd64]
 //                          [--channel stable] [--notes TEXT] [--name TEXT] [--mandatory]
 //                          [--digest sha256|sha512] [--algo ed25519|ed25519ph|ecdsa-p256]
+//   tavrel-release release --build DIR --key FILE --manifest FILE --out DIR [--url-base URL]
+//                          [--channel stable] [--notes TEXT] [--name TEXT] [--mandatory]
+//                          [--digest sha256|sha512] [--algo ed25519|ed25519ph|ecdsa-p256]
 
 #include <ctime>
 #include <fstream>
@@ -18,9 +21,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/release/build_release.h"
 #include "tools/release/installation.h"
 #include "tools/release/manifest_writer.h"
 #include "updater/signing.h"
+#include "updater/verify.h"
 #include "updater/version.h"
 
 namespace {
@@ -88,6 +93,70 @@ tavrel::updater::ManifestArtifact signedEntry(const Options& o, const std::strin
   return entry;
 }
 
+// Signs `file` and enters it, served from `url`, into the manifest as `version`. With a
+// `trustedKey`, first checks that an app trusting that key accepts the signature.
+void publish(const Options& o, const std::string& file, const std::string& url,
+             const std::string& version, const std::string& trustedKey = "") {
+  const std::string path = need(o, "manifest");
+  if (!tavrel::updater::isValidVersion(version)) {
+    throw std::runtime_error("--version \"" + version +
+                             "\" is not a version the updater can order (such as 1.2.0 or "
+                             "1.2.0-beta.1, without \"v\")");
+  }
+  tavrel::release::checkReleaseArchive(file);
+  Options signing = o;
+  signing["file"] = file;
+  const auto entry = signedEntry(signing, url);
+  if (!trustedKey.empty()) {
+    try {
+      tavrel::updater::verifyArtifact(
+          {entry.digestAlgo, entry.digest, entry.signatureAlgo, entry.signature},
+          tavrel::updater::digestFile(file, entry.digestAlgo, entry.signatureAlgo), trustedKey);
+    } catch (const std::exception&) {
+      throw std::runtime_error(
+          "--key is not the private half of the build's updaterPublicKey: "
+          "its app would refuse this release");
+    }
+  }
+  nlohmann::ordered_json manifest;
+  if (std::ifstream(path)) manifest = nlohmann::ordered_json::parse(readAll(path));
+  tavrel::release::ReleaseInfo info{version,
+                                    optional(o, "channel", "stable"),
+                                    optional(o, "name", ""),
+                                    optional(o, "notes", ""),
+                                    nowRFC3339(),
+                                    o.count("mandatory") > 0};
+  manifest = tavrel::release::updateManifest(manifest, info, entry);
+  writeAll(path, manifest.dump(2) + "\n");
+  std::cout << "wrote " << path << " for version " << info.version << "\n";
+}
+
+// The whole release of one build into --out: the installation's tarball, signed with the key
+// the build trusts and entered into the manifest, and the Debian packages.
+void release(const Options& o) {
+  namespace fs = std::filesystem;
+  const auto build = tavrel::release::readBuildFolder(need(o, "build"));
+  const fs::path out = need(o, "out");
+  fs::create_directories(out);
+  const fs::path staging = out / ".Tavrel-release";
+  fs::remove_all(staging);
+  tavrel::release::packageInstallation(build.folder / "bin/tavrel", staging / "Tavrel");
+  const std::string name = tavrel::release::tarballName(build.version);
+  const fs::path tarball = out / name;
+  tavrel::release::packTarball(staging / "Tavrel", tarball);
+  fs::remove_all(staging);
+  try {
+    publish(o, tarball.string(), optional(o, "url-base", "") + name, build.version,
+            build.publicKeyPem);
+  } catch (...) {
+    fs::remove(tarball);  // a tarball without its entry is no release
+    throw;
+  }
+  tavrel::release::makeDebianPackages(build, out);
+  std::cout << "wrote " << tarball.string() << " and the Debian packages of " << build.version
+            << " in " << out.string() << "\n";
+}
+
 int run(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   const Options o = parse(argc, argv);
@@ -110,27 +179,14 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (command == "publish") {
-    const std::string path = need(o, "manifest");
-    if (!tavrel::updater::isValidVersion(need(o, "version"))) {
-      throw std::runtime_error("--version \"" + need(o, "version") +
-                               "\" is not a version the updater can order (such as 1.2.0 or "
-                               "1.2.0-beta.1, without \"v\")");
-    }
-    tavrel::release::checkReleaseArchive(need(o, "file"));
-    nlohmann::ordered_json manifest;
-    if (std::ifstream(path)) manifest = nlohmann::ordered_json::parse(readAll(path));
-    tavrel::release::ReleaseInfo info{need(o, "version"),
-                                      optional(o, "channel", "stable"),
-                                      optional(o, "name", ""),
-                                      optional(o, "notes", ""),
-                                      nowRFC3339(),
-                                      o.count("mandatory") > 0};
-    manifest = tavrel::release::updateManifest(manifest, info, signedEntry(o, need(o, "url")));
-    writeAll(path, manifest.dump(2) + "\n");
-    std::cout << "wrote " << path << " for version " << info.version << "\n";
+    publish(o, need(o, "file"), need(o, "url"), need(o, "version"));
     return 0;
   }
-  std::cerr << "usage: tavrel-release keygen|package|sign|publish [options] (see "
+  if (command == "release") {
+    release(o);
+    return 0;
+  }
+  std::cerr << "usage: tavrel-release keygen|package|sign|publish|release [options] (see "
                "tools/release/main.cpp)\n";
   return 2;
 }

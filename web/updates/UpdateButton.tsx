@@ -30,6 +30,7 @@ function UpdateCheckButton({ inMeeting, compact = false }: UpdateButtonProps) {
   const [runningVersion, setRunningVersion] = useState("");
   const [status, setStatus] = useState<CheckStatus>("none");
   const [versionText, setVersionText] = useState("");
+  const [packageManaged, setPackageManaged] = useState(false);
   const inMeetingRef = useRef(inMeeting);
   inMeetingRef.current = inMeeting;
   const mounted = useRef(true);
@@ -42,6 +43,7 @@ function UpdateCheckButton({ inMeeting, compact = false }: UpdateButtonProps) {
           if (!mounted.current) return;
           setReady(reply.ready);
           setRunningVersion(reply.version);
+          setPackageManaged(reply.packageManaged);
         },
         () => undefined,
       );
@@ -79,6 +81,8 @@ function UpdateCheckButton({ inMeeting, compact = false }: UpdateButtonProps) {
     );
   }, [status]);
 
+  // The package manager brings this installation's updates; a check could only fail.
+  if (packageManaged) return null;
   const checking = status === "checking";
   const label = ready ? texts.readyTip(ready.version) : texts.check;
   const statusLabel = checkStatusLabel(texts, status, versionText, runningVersion);

@@ -16,6 +16,7 @@ type Host = {
   ready: { version: string; notes: string; mandatory: boolean } | null;
   checkStatus: number;
   restartStatus: number;
+  packageManaged?: boolean;
   calls: string[];
 };
 
@@ -34,7 +35,10 @@ function installHost(initial: Partial<Host> = {}) {
         operation
       ]!;
       if (status !== 200) return new Response("failed\n", { status });
-      return new Response(JSON.stringify({ busy: false, ready: host.ready, version: "1.0.9" }));
+      const state = { busy: false, ready: host.ready, version: "1.0.9" };
+      return new Response(
+        JSON.stringify(host.packageManaged ? { ...state, packageManaged: true } : state),
+      );
     }),
   );
 }
@@ -225,6 +229,22 @@ describe("update button", () => {
     expect(label()).toHaveTextContent("Could not check for updates");
     await act(() => vi.advanceTimersByTimeAsync(4_000));
     expect(screen.queryByRole("status")).toBeNull();
+    expect(dialog()).toBeNull();
+  });
+
+  // Proves an installation the package manager updates shows no button and never checks.
+  it("stays away from a package-managed installation", async () => {
+    installHost({ checkStatus: 503, packageManaged: true });
+    await mount(({ UpdatePrompt, UpdateButton }) => (
+      <>
+        <UpdatePrompt inMeeting={false} />
+        <UpdateButton inMeeting={false} />
+      </>
+    ));
+    expect(screen.queryByRole("button", { name: "Check for updates" })).toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(2 * 3_600_000));
+    expect(calls("check")).toBe(0);
+    expect(calls("state")).toBe(2);
     expect(dialog()).toBeNull();
   });
 });

@@ -1,7 +1,7 @@
 "use client";
 
 import { Download, Loader2 } from "lucide-react";
-import { useCallback, useEffect, useId, useReducer, useRef } from "react";
+import { useCallback, useEffect, useId, useReducer, useRef, useState } from "react";
 import { isDesktopApp } from "@/lib/config";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { useModalLayer } from "@/ui/useModalLayer";
@@ -37,6 +37,7 @@ function UpdateDialog({ inMeeting }: UpdatePromptProps) {
   const [state, dispatch] = useReducer(promptReducer, inMeeting, (meeting) =>
     initialPromptState(meeting, readPostponedVersion()),
   );
+  const [packageManaged, setPackageManaged] = useState(false);
   const titleId = useId();
   const updateNowRef = useRef<HTMLButtonElement>(null);
 
@@ -47,13 +48,15 @@ function UpdateDialog({ inMeeting }: UpdatePromptProps) {
     let mounted = true;
     const read = () =>
       callUpdateApi("state").then(
-        (reply) =>
-          mounted &&
+        (reply) => {
+          if (!mounted) return;
+          setPackageManaged(reply.packageManaged);
           dispatch({
             type: "stateReceived",
             state: reply,
             postponedVersion: readPostponedVersion(),
-          }),
+          });
+        },
         () => undefined,
       );
     void read();
@@ -64,9 +67,10 @@ function UpdateDialog({ inMeeting }: UpdatePromptProps) {
     };
   }, []);
 
-  // Automatic checks follow the page's schedule and pause during meetings.
+  // Automatic checks follow the page's schedule and pause during meetings; the package manager
+  // updates a package's installation, so none runs there.
   useEffect(() => {
-    if (inMeeting) return;
+    if (inMeeting || packageManaged) return;
     let mounted = true;
     const checkWhenDue = () => {
       if (!pageCheckSchedule.takeDue(Date.now())) return;
@@ -87,7 +91,7 @@ function UpdateDialog({ inMeeting }: UpdatePromptProps) {
       mounted = false;
       window.clearInterval(timer);
     };
-  }, [inMeeting]);
+  }, [inMeeting, packageManaged]);
 
   const countingDown = isCountingDown(state);
   useEffect(() => {

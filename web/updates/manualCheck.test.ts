@@ -8,6 +8,7 @@ const state = (ready: UpdateState["ready"], busy = false): UpdateState => ({
   busy,
   ready,
   version: "1.0.9",
+  packageManaged: false,
 });
 
 describe("manual check outcome", () => {

@@ -16,7 +16,7 @@ const required: UpdateRelease = { version: "2.0.0", notes: "", mandatory: true }
 
 const received = (ready: UpdateRelease | null, postponedVersion = ""): PromptAction => ({
   type: "stateReceived",
-  state: { busy: false, ready, version: "1.0.9" },
+  state: { busy: false, ready, version: "1.0.9", packageManaged: false },
   postponedVersion,
 });
 

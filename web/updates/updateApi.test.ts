@@ -24,6 +24,7 @@ describe("local update API client", () => {
       busy: false,
       ready: { version: "1.1.0", notes: "n", mandatory: true },
       version: "1.0.9",
+      packageManaged: false,
     });
   });
 
@@ -36,6 +37,21 @@ describe("local update API client", () => {
     const send = vi.fn(async () => reply(status, "x\n"));
     await expect(callUpdateApi(operation, send as unknown as typeof fetch)).rejects.toThrow(
       `update_${operation}_${status}`,
+    );
+  });
+
+  // Proves only a JSON true marks a package-managed installation.
+  it.each<[unknown, boolean]>([
+    [true, true],
+    ["true", false],
+    [1, false],
+    [undefined, false],
+  ])("reads packageManaged %j as %j", async (value, expected) => {
+    const send = vi.fn(async () =>
+      reply(200, { busy: false, ready: null, version: "1.0.9", packageManaged: value }),
+    );
+    expect((await callUpdateApi("state", send as unknown as typeof fetch)).packageManaged).toBe(
+      expected,
     );
   });
 

@@ -19,6 +19,8 @@ export type UpdateState = {
   readonly ready: UpdateRelease | null;
   /** The running version. */
   readonly version: string;
+  /** The system's package manager updates this installation: the host never checks. */
+  readonly packageManaged: boolean;
 };
 
 /** The operations of the local update API. */
@@ -47,6 +49,7 @@ export function parseUpdateState(body: unknown): UpdateState {
     busy: record.busy === true,
     ready: asRelease(record.ready),
     version: typeof record.version === "string" ? record.version : "",
+    packageManaged: record.packageManaged === true,
   };
 }
 
