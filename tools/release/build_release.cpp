@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/release/whole_file.h"
 #include "updater/version.h"
 
 extern char** environ;
@@ -30,12 +31,6 @@ std::map<std::string, std::string> readCache(const fs::path& cache) {
     entries[line.substr(0, colon)] = line.substr(equals + 1);
   }
   return entries;
-}
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Runs a program found on PATH and waits for it; throws unless it exits 0.

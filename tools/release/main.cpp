@@ -24,6 +24,7 @@
 #include "tools/release/build_release.h"
 #include "tools/release/installation.h"
 #include "tools/release/manifest_writer.h"
+#include "tools/release/whole_file.h"
 #include "updater/signing.h"
 #include "updater/verify.h"
 #include "updater/version.h"
@@ -64,12 +65,6 @@ std::string optional(const Options& options, const std::string& name, const std:
   return found == options.end() ? fallback : found->second;
 }
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void writeAll(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!(out << bytes)) throw std::runtime_error("cannot write " + path);
@@ -85,9 +80,9 @@ std::string nowRFC3339() {
 }
 
 tavrel::updater::ManifestArtifact signedEntry(const Options& o, const std::string& url) {
-  auto entry = tavrel::updater::signedArtifact(need(o, "file"), url, readAll(need(o, "key")),
-                                               optional(o, "digest", "sha256"),
-                                               optional(o, "algo", "ed25519"));
+  auto entry = tavrel::updater::signedArtifact(
+      need(o, "file"), url, tavrel::release::readAll(need(o, "key")),
+      optional(o, "digest", "sha256"), optional(o, "algo", "ed25519"));
   entry.platform = optional(o, "platform", "linux");
   entry.arch = optional(o, "arch", "amd64");
   return entry;
@@ -119,7 +114,7 @@ void publish(const Options& o, const std::string& file, const std::string& url,
     }
   }
   nlohmann::ordered_json manifest;
-  if (std::ifstream(path)) manifest = nlohmann::ordered_json::parse(readAll(path));
+  if (std::ifstream(path)) manifest = nlohmann::ordered_json::parse(tavrel::release::readAll(path));
   tavrel::release::ReleaseInfo info{version,
                                     optional(o, "channel", "stable"),
                                     optional(o, "name", ""),
