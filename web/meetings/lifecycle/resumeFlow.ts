@@ -3,7 +3,7 @@
 // with this user as its operator and its session started as a resume.
 import type { ActiveMeeting } from "@/api/meetingLifecycle";
 import type { Meeting } from "@/api/meetingDetail";
-import { isCaptureErrorCode } from "../recording/errorCodes";
+import { isCaptureErrorCode } from "@/api/recordingErrors";
 import { blockingMeeting } from "./activeMeeting";
 
 /** The meeting fields a resume reads. */

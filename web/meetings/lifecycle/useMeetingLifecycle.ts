@@ -13,6 +13,7 @@ import {
   type ActiveMeeting,
 } from "@/api/meetingLifecycle";
 import { mailSummary } from "@/api/meetingSummary";
+import { recordingErrors } from "@/api/recordingErrors";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { codeMessage } from "../recording/errorCodes";
 import { recordingTexts } from "../recording/texts";
@@ -122,7 +123,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
         );
         if (outcome.kind === "refused") {
           setBlockedBy(outcome.meeting);
-          return codeMessage(601, errorTexts);
+          return codeMessage(recordingErrors.meetingInProgress, errorTexts);
         }
         if (outcome.kind === "rearmed") changeMeeting(outcome.meeting);
         return null;
@@ -145,7 +146,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
     ],
   );
 
-  const refusal = codeMessage(601, errorTexts);
+  const refusal = codeMessage(recordingErrors.meetingInProgress, errorTexts);
   const resumeDialog = useResumeDialog({
     meeting,
     setup,

@@ -5,8 +5,6 @@
 import { useEffect, useMemo, useState } from "react";
 import type { Meeting, MeetingDetail } from "@/api/meetingDetail";
 import { useTexts } from "@/i18n/LanguageProvider";
-import { TranscriptList, type TranscriptRow } from "../views/TranscriptList";
-import type { MeetingTexts } from "../views/texts";
 import { FinishedTranscript } from "./FinishedTranscript";
 import { ImportantToggle } from "./ImportantToggle";
 import { PendingMarks } from "./importantMarks";
@@ -14,20 +12,19 @@ import { isFinished } from "./meetingLoad";
 import { SpeakerLabelsEditor } from "./SpeakerLabelsEditor";
 import { speakerOptions } from "./speakers";
 import { reviewTexts } from "./texts";
+import { TranscriptList, type TranscriptRow } from "./TranscriptList";
 import { useImportantMarks } from "./useImportantMarks";
 
 export function TranscriptPanel({
   detail,
   meeting,
   rows,
-  texts,
 }: {
   detail: MeetingDetail;
   /** The page's copy of the meeting, which a resume turns live again after the detail loaded. */
   meeting: Meeting;
   /** The stored and live rows of a meeting that is not finished. */
   rows: TranscriptRow[];
-  texts: MeetingTexts;
 }) {
   const reviewText = useTexts(reviewTexts);
   const finished = isFinished(meeting);
@@ -57,13 +54,7 @@ export function TranscriptPanel({
         />
       </div>
       {finished ? (
-        <FinishedTranscript
-          detail={detail}
-          speakers={speakers}
-          labels={labels}
-          pending={pending}
-          meetingTexts={texts}
-        />
+        <FinishedTranscript detail={detail} speakers={speakers} labels={labels} pending={pending} />
       ) : (
         <>
           {marks.failure !== null && (
@@ -74,7 +65,7 @@ export function TranscriptPanel({
           <TranscriptList
             rows={rows}
             speakerLabels={labels}
-            texts={texts}
+            texts={reviewText}
             rowActions={(row) => (
               <ImportantToggle
                 marked={marks.isImportant(row)}

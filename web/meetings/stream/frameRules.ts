@@ -1,7 +1,7 @@
 // How the client reads the server's frames: which ones belong to the current session, what an
 // "error", a "warning" or a "done" frame means for the user.
 import type { DoneFrame, ServerFrame } from "@/api/speech";
-import { recordingError } from "../recording/errorCodes";
+import { recordingError } from "./codedError";
 
 /** The session's ids as far as they are known. */
 export type SessionIds = { recordingId: string | null; liveSessionId: string | null };

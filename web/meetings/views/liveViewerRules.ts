@@ -1,9 +1,14 @@
 // When the meeting page follows a live meeting over the viewer socket, and how what arrives there
 // becomes the page's notes, summary and finished meeting.
-import type { Meeting, MeetingNote } from "@/api/meetingDetail";
+import {
+  meetingStatus,
+  meetingStatusOf,
+  type Meeting,
+  type MeetingNote,
+} from "@/api/meetingDetail";
 import type { DoneFrame, LiveNote, ServerFrame } from "@/api/speech";
 import type { AccessDecision } from "../stream/viewerSocket";
-import { blockedParticipantCode } from "../workspace/blockedMeeting";
+import { blockedParticipantCode } from "./blockedMeeting";
 import type { PublishedSummary } from "../summary/useMeetingSummary";
 
 /** What the page knows when deciding whether to follow the meeting. */
@@ -90,7 +95,7 @@ export function noteFromFrame(frame: ServerFrame): MeetingNote | null {
 
 /** The page's copy of a meeting that the viewer's "done" frame ended. */
 export function endedMeetingFields(frame: DoneFrame): Partial<Meeting> {
-  const fields: Partial<Meeting> = { status: text(frame.status) ?? "done" };
+  const fields: Partial<Meeting> = { status: meetingStatusOf(frame.status) ?? meetingStatus.done };
   if (typeof frame.error_code === "number") fields.error_code = frame.error_code;
   if (typeof frame.duration === "number" && Number.isFinite(frame.duration)) {
     fields.duration_seconds = frame.duration;

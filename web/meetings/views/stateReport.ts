@@ -2,7 +2,7 @@
 // whenever one of its fields changes.
 import { useEffect } from "react";
 import type { TranscriptSegment } from "@/api/speech";
-import type { ActiveMeeting } from "./workspaceTypes";
+import type { ActiveMeeting } from "../context/workspaceTypes";
 
 /** What the view knows that the summary is made of. */
 export type ReportSource = {
