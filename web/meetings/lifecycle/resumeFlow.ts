@@ -4,7 +4,7 @@
 import type { ActiveMeeting } from "@/api/meetingLifecycle";
 import type { Meeting } from "@/api/meetingDetail";
 import { isCaptureErrorCode } from "@/api/recordingErrors";
-import { blockingMeeting } from "./activeMeeting";
+import { blockingMeeting } from "../create/activeMeeting";
 
 /** The meeting fields a resume reads. */
 export type ResumeMeeting = { id: string; scheduled?: boolean | null };

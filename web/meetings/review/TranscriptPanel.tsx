@@ -43,39 +43,49 @@ export function TranscriptPanel({
   );
 
   return (
-    <div className="flex flex-col gap-3">
-      <div className="flex justify-end">
-        <SpeakerLabelsEditor
-          recordingId={meeting.id}
-          speakers={speakers.map((option) => option.speaker)}
-          labels={labels}
-          onSaved={setLabels}
-          texts={reviewText}
-        />
-      </div>
-      {finished ? (
-        <FinishedTranscript detail={detail} speakers={speakers} labels={labels} pending={pending} />
-      ) : (
-        <>
-          {marks.failure !== null && (
-            <p role="alert" className="text-danger">
-              {marks.failure.detail ?? reviewText.importantFailed}
-            </p>
-          )}
-          <TranscriptList
-            rows={rows}
-            speakerLabels={labels}
+    <section aria-labelledby="meeting-transcript">
+      <h2 id="meeting-transcript" className="mb-2 font-semibold">
+        {reviewText.transcript}
+      </h2>
+      <div className="flex flex-col gap-3">
+        <div className="flex justify-end">
+          <SpeakerLabelsEditor
+            recordingId={meeting.id}
+            speakers={speakers.map((option) => option.speaker)}
+            labels={labels}
+            onSaved={setLabels}
             texts={reviewText}
-            rowActions={(row) => (
-              <ImportantToggle
-                marked={marks.isImportant(row)}
-                onToggle={() => marks.toggle(row)}
-                label={reviewText.important}
-              />
-            )}
           />
-        </>
-      )}
-    </div>
+        </div>
+        {finished ? (
+          <FinishedTranscript
+            detail={detail}
+            speakers={speakers}
+            labels={labels}
+            pending={pending}
+          />
+        ) : (
+          <>
+            {marks.failure !== null && (
+              <p role="alert" className="text-danger">
+                {marks.failure.detail ?? reviewText.importantFailed}
+              </p>
+            )}
+            <TranscriptList
+              rows={rows}
+              speakerLabels={labels}
+              texts={reviewText}
+              rowActions={(row) => (
+                <ImportantToggle
+                  marked={marks.isImportant(row)}
+                  onToggle={() => marks.toggle(row)}
+                  label={reviewText.important}
+                />
+              )}
+            />
+          </>
+        )}
+      </div>
+    </section>
   );
 }

@@ -4,7 +4,6 @@
 // (stored and live) and the notes. The session's state and rules are in `useMeetingSession`.
 import { useTexts } from "@/i18n/LanguageProvider";
 import { recordingTexts } from "../recording/texts";
-import { reviewTexts } from "../review/texts";
 import { TranscriptPanel } from "../review/TranscriptPanel";
 import { SummaryPanel } from "../summary/SummaryPanel";
 import { MeetingNotes } from "./MeetingNotes";
@@ -17,7 +16,6 @@ import { useMeetingSession, type MeetingSessionInputs } from "./useMeetingSessio
 export function MeetingSession(inputs: MeetingSessionInputs) {
   const texts = useTexts(meetingTexts);
   const errorTexts = useTexts(recordingTexts);
-  const transcriptTexts = useTexts(reviewTexts);
   const session = useMeetingSession(inputs);
   const { detail } = inputs;
   const { meeting, flags } = session;
@@ -36,12 +34,7 @@ export function MeetingSession(inputs: MeetingSessionInputs) {
         showSwitch={flags.summarySwitch}
       />
       <div className="grid gap-6 lg:grid-cols-[2fr_1fr]">
-        <section aria-labelledby="meeting-transcript">
-          <h2 id="meeting-transcript" className="mb-2 font-semibold">
-            {transcriptTexts.transcript}
-          </h2>
-          <TranscriptPanel detail={detail} meeting={meeting} rows={session.rows} />
-        </section>
+        <TranscriptPanel detail={detail} meeting={meeting} rows={session.rows} />
         <MeetingNotes
           recordingId={meeting.id}
           initialNotes={detail.notes}
