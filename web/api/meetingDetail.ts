@@ -26,7 +26,9 @@ export function meetingStatusOf(value: unknown): MeetingStatus | null {
 }
 
 /** Whether a meeting with `status` has ended, well ("done") or not ("error"). */
-export function isFinishedStatus(status: string | null | undefined): boolean {
+export function isFinishedStatus(
+  status: unknown,
+): status is typeof meetingStatus.done | typeof meetingStatus.error {
   return status === meetingStatus.done || status === meetingStatus.error;
 }
 

@@ -3,7 +3,12 @@
 // The meeting page's resume and end, tying the decisions of `resumeFlow` and `endFlow` to the
 // page's session, its copy of the meeting and the backend.
 import { useCallback, useState } from "react";
-import { addMeetingNote, type AudioSettings, type Meeting } from "@/api/meetingDetail";
+import {
+  addMeetingNote,
+  meetingStatus,
+  type AudioSettings,
+  type Meeting,
+} from "@/api/meetingDetail";
 import {
   endScheduledMeeting,
   fetchMyActiveMeeting,
@@ -111,7 +116,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
             // A meeting that goes live again carries no failure of an earlier run.
             markLive: () =>
               changeMeeting({
-                status: "uploading",
+                status: meetingStatus.uploading,
                 live_operator_id: userId,
                 error_code: null,
                 error_message: null,

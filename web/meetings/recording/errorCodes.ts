@@ -1,5 +1,6 @@
 // Recording error codes as the page shows them: which code a stored recording shows, whether it
 // failed, and the text a session error is shown with.
+import { meetingStatus } from "@/api/meetingDetail";
 import { recordingErrors, type RecordingErrorCode } from "@/api/recordingErrors";
 import { errorCodeOf, positiveInteger } from "../stream/codedError";
 import { handshakeMessages } from "../stream/handshakeMessages";
@@ -47,7 +48,7 @@ export function displayedErrorCode(recording: RecordingErrorFields): number {
 export function isFailedRecording(recording: RecordingErrorFields): boolean {
   const reason = recording.auto_finalized_reason;
   return (
-    recording.status === "error" ||
+    recording.status === meetingStatus.error ||
     !isBlank(recording.error_code) ||
     !isBlank(recording.error_message) ||
     (!isBlank(reason) && reason !== "transcript_inactivity")

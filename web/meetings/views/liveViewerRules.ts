@@ -4,6 +4,7 @@ import {
   meetingStatus,
   meetingStatusOf,
   type Meeting,
+  type MeetingStatus,
   type MeetingNote,
 } from "@/api/meetingDetail";
 import type { DoneFrame, LiveNote, ServerFrame } from "@/api/speech";
@@ -13,7 +14,7 @@ import type { PublishedSummary } from "../summary/useMeetingSummary";
 
 /** What the page knows when deciding whether to follow the meeting. */
 export type FollowFacts = {
-  status: string;
+  status: MeetingStatus;
   /** The user runs this meeting (and does not merely watch it). */
   operates: boolean;
   /** The tab chose not to take the meeting over, or was superseded by another one. */
@@ -24,7 +25,7 @@ export type FollowFacts = {
 
 /** A live meeting that this tab does not operate is followed as any other member sees it. */
 export function followsLiveMeeting({ status, operates, readOnly, sessionLive }: FollowFacts) {
-  return status === "uploading" && !sessionLive && (!operates || readOnly);
+  return status === meetingStatus.uploading && !sessionLive && (!operates || readOnly);
 }
 
 /** Why the server keeps this user out of the meeting. */
@@ -47,7 +48,7 @@ export type ViewerFacts = FollowFacts & { scheduled: boolean };
  */
 export function opensViewer(facts: ViewerFacts): boolean {
   if (facts.sessionLive) return false;
-  return followsLiveMeeting(facts) || (facts.scheduled && facts.status === "pending");
+  return followsLiveMeeting(facts) || (facts.scheduled && facts.status === meetingStatus.pending);
 }
 
 const text = (value: unknown): string | null => (typeof value === "string" ? value : null);

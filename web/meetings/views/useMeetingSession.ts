@@ -7,7 +7,12 @@
 // returns and call its operations.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { errorDetailText } from "@/api/errors";
-import { saveAudioSettings, type Meeting, type MeetingDetail } from "@/api/meetingDetail";
+import {
+  meetingStatus,
+  saveAudioSettings,
+  type Meeting,
+  type MeetingDetail,
+} from "@/api/meetingDetail";
 import type { ServerFrame } from "@/api/speech";
 import { useTexts } from "@/i18n/LanguageProvider";
 import type { AudioChoice } from "../create/AudioSourcePicker";
@@ -179,7 +184,7 @@ export function useMeetingSession(inputs: MeetingSessionInputs): MeetingSessionM
       complete();
     },
     // The recorder has told the backend; the page's copy fails the same way.
-    onStartError: (code) => changeMeeting({ status: "error", error_code: code }),
+    onStartError: (code) => changeMeeting({ status: meetingStatus.error, error_code: code }),
     onSuperseded,
     onRoomEvent,
   });
@@ -280,7 +285,7 @@ export function useMeetingSession(inputs: MeetingSessionInputs): MeetingSessionM
       changeMeeting(fields);
       reload();
     },
-    onStarted: () => changeMeeting({ status: "uploading", scheduled: false }),
+    onStarted: () => changeMeeting({ status: meetingStatus.uploading, scheduled: false }),
     onRefused: (refusal) => onRefused?.(refusal),
   });
 
@@ -339,7 +344,9 @@ export function useMeetingSession(inputs: MeetingSessionInputs): MeetingSessionM
     error: recorder.error === null ? startError : sessionErrorMessage(recorder.error, errorTexts),
     notesVersion,
     startOrResume: () =>
-      meeting.status === "pending" ? void start(false, true) : lifecycle.resumeDialog.show(),
+      meeting.status === meetingStatus.pending
+        ? void start(false, true)
+        : lifecycle.resumeDialog.show(),
     sendLiveNote: (content, elapsedSeconds) =>
       (recorder.state === "recording" &&
         recorder.sendRoomCommand({
