@@ -5,7 +5,7 @@
 // takeover and read-only, the recording session with its lifecycle, the live viewer, the rows, the
 // summary, the report to the workspace and the wake lock. The page's views only read what it
 // returns and call its operations.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { errorDetailText } from "@/api/errors";
 import {
   meetingStatus,
@@ -13,28 +13,22 @@ import {
   type Meeting,
   type MeetingDetail,
 } from "@/api/meetingDetail";
+import { recordingErrors } from "@/api/recordingErrors";
 import type { ServerFrame } from "@/api/speech";
 import { useTexts } from "@/i18n/LanguageProvider";
+import type { ActiveMeeting } from "../context/workspaceTypes";
 import type { AudioChoice } from "../create/AudioSourcePicker";
-import { editedSetup, type ResumeEdits } from "../lifecycle/resumeEdits";
-import { audioSettingsOf, liveSettingsOf, recorderSettingsOf } from "../lifecycle/sessionSettings";
+import { recorderSettingsOf } from "../lifecycle/sessionSettings";
 import { useMeetingCopy } from "../lifecycle/useMeetingCopy";
 import { useMeetingDone } from "../lifecycle/useMeetingDone";
 import { useMeetingLifecycle, type MeetingLifecycle } from "../lifecycle/useMeetingLifecycle";
 import { useWakeLock } from "../lifecycle/useWakeLock";
-import { recordingErrors } from "@/api/recordingErrors";
 import { sessionErrorMessage } from "../recording/errorCodes";
 import { recordingTexts } from "../recording/texts";
 import { useRecorder, type RecorderHandle } from "../recording/useRecorder";
+import type { TranscriptRow } from "../review/TranscriptList";
 import { decideAutoStart } from "../setup/autoStart";
-import { readEndpointTuning } from "../setup/endpointTuning";
-import {
-  clearStopRequested,
-  markStopRequested,
-  readMeetingSetup,
-  writeMeetingSetup,
-} from "../setup/meetingSetup";
-import { startSetupOf, type StartSetup } from "../setup/startSetup";
+import { clearStopRequested, markStopRequested, writeMeetingSetup } from "../setup/meetingSetup";
 import { recordingError } from "../stream/codedError";
 import { meetingTranscriptRows } from "../stream/transcriptRows";
 import { useMeetingSummary } from "../summary/useMeetingSummary";
@@ -43,8 +37,7 @@ import { sessionFlags, type SessionFlags } from "./sessionFlags";
 import { useStateReport } from "./stateReport";
 import { meetingTexts } from "./texts";
 import { useLiveViewer, type LiveViewer } from "./useLiveViewer";
-import type { TranscriptRow } from "../review/TranscriptList";
-import type { ActiveMeeting } from "../context/workspaceTypes";
+import { useSessionSetup } from "./useSessionSetup";
 
 type MeetingSummary = ReturnType<typeof useMeetingSummary>;
 
@@ -100,16 +93,6 @@ export type MeetingSessionModel = {
   elapsedSeconds: number | null;
 };
 
-/** The audio choice of a set-up, as the recorder and the takeover dialog take it. */
-function audioChoiceOf(setup: StartSetup): AudioChoice {
-  return {
-    audioSourceMode:
-      setup.audioSourceMode === "input_plus_shared" ? "input_plus_shared" : "input_only",
-    audioInputDeviceId: setup.audioInputDeviceId ?? "",
-    audioInputDeviceLabel: setup.audioInputDeviceLabel ?? "",
-  };
-}
-
 /** The model of the meeting page over `inputs.detail`. */
 export function useMeetingSession(inputs: MeetingSessionInputs): MeetingSessionModel {
   const { detail, userId, reload, initialAudioStream, observe = false } = inputs;
@@ -118,36 +101,8 @@ export function useMeetingSession(inputs: MeetingSessionInputs): MeetingSessionM
   const errorTexts = useTexts(recordingTexts);
   const [meeting, changeMeeting] = useMeetingCopy(detail.recording);
 
-  // The takeover dialog's audio choice, once the user made one, replaces the saved one.
-  const [audioChoice, setAudioChoice] = useState<AudioChoice | null>(null);
-  // The resume dialog's audio and languages replace the saved ones, and an earlier audio choice.
-  const [resumeEdits, setResumeEdits] = useState<ResumeEdits | null>(null);
-  const applyResumeEdits = useCallback((edits: ResumeEdits) => {
-    setAudioChoice(null);
-    setResumeEdits(edits);
-  }, []);
-  // The meeting's stored settings count only when the page opens it; its copy changes later.
-  const [storedSettings] = useState(detail.recording);
-  const setup = useMemo(() => {
-    const saved = editedSetup(
-      startSetupOf(readMeetingSetup(meeting.id), storedSettings),
-      resumeEdits,
-    );
-    if (audioChoice === null) return saved;
-    const { audioSourceMode, audioInputDeviceId, audioInputDeviceLabel } = audioChoice;
-    return {
-      ...saved,
-      audioSourceMode,
-      audioInputDeviceId: audioInputDeviceId || undefined,
-      audioInputDeviceLabel: audioInputDeviceId ? audioInputDeviceLabel : undefined,
-    };
-  }, [meeting.id, storedSettings, audioChoice, resumeEdits]);
-  const audio = useMemo(() => audioChoiceOf(setup), [setup]);
-  const liveSettings = useMemo(
-    () => liveSettingsOf(meeting.stt_context, readEndpointTuning()),
-    [meeting.stt_context],
-  );
-  const audioSettings = useMemo(() => audioSettingsOf(setup, liveSettings), [setup, liveSettings]);
+  const { setup, audio, audioChoice, chooseAudio, applyResumeEdits, liveSettings, audioSettings } =
+    useSessionSetup(meeting, detail.recording);
 
   const [startError, setStartError] = useState<string | null>(null);
   const [notesVersion, setNotesVersion] = useState(0);
@@ -319,7 +274,7 @@ export function useMeetingSession(inputs: MeetingSessionInputs): MeetingSessionM
   const takeover: Takeover = {
     offered: takeoverOffered,
     audio: audioChoice ?? audio,
-    chooseAudio: setAudioChoice,
+    chooseAudio,
     move: async () => {
       await lifecycle.resume(true);
       setTakeoverOffered(false);
