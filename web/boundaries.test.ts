@@ -1,7 +1,7 @@
 // Keeps the folder rules of web/README.md true: the shared folders form layers (lib/ at the
 // bottom), a feature imports shared folders and the shell's two public folders but never another
 // feature, those two shell folders sit below the features, the rest of the shell above them, and
-// only api/ talks to the backend.
+// only api/ talks to the backend. Inside meetings/ the folders form layers too (see its README).
 import { readdirSync, readFileSync } from "node:fs";
 import { join, relative, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -19,6 +19,19 @@ const features = new Set(["admin", "annotation", "meetings", "projects", "update
 // What a feature may use of the shell: the session and the page header's configuration.
 const shellPublic = ["shell/session/", "shell/page/"];
 const isShellPublic = (path: string) => shellPublic.some((prefix) => path.startsWith(prefix));
+// The layers of meetings/, lowest first: a folder imports only folders of lower layers.
+const meetingLayers: readonly (readonly string[])[] = [
+  ["audio", "stream", "context"],
+  ["recording"],
+  ["setup"],
+  ["create"],
+  ["lifecycle", "review", "summary", "actions"],
+  ["views"],
+  ["workspace"],
+];
+const meetingLayer = new Map(
+  meetingLayers.flatMap((names, layer) => names.map((name) => [name, layer] as const)),
+);
 const skipped = new Set(["node_modules", "out", ".next", "public", "assets-src", "scripts"]);
 
 function sourceFiles(folder: string): string[] {
@@ -49,6 +62,17 @@ function topFolder(path: string): string {
   return path.split("/")[0] ?? "";
 }
 
+/** Why the meetings folder of `from` may not import that of `target`, or null when it may. */
+function meetingRuleBroken(from: string, target: string): string | null {
+  const source = from.split("/")[1] ?? "";
+  const destination = target.split("/")[1] ?? "";
+  if (source === destination) return null;
+  const below = meetingLayer.get(destination);
+  const at = meetingLayer.get(source);
+  if (at === undefined || below === undefined) return "every meetings/ folder has its layer";
+  return below < at ? null : `meetings/${source}/ imports only folders below it`;
+}
+
 /** Why `from` may not import `target`, or null when it may. */
 function ruleBroken(from: string, target: string): string | null {
   const source = topFolder(from);
@@ -64,6 +88,7 @@ function ruleBroken(from: string, target: string): string | null {
       ? null
       : "shell/session and shell/page sit below the features: they import only shared folders";
   }
+  if (source === "meetings" && destination === "meetings") return meetingRuleBroken(from, target);
   if (source === destination) return null;
   if (features.has(source)) {
     if (features.has(destination)) return "a feature never imports another feature";
@@ -100,6 +125,20 @@ describe("import boundaries", () => {
     ["shell/providers/ProviderTree.tsx", "meetings/workspace/ActiveMeetingProvider", true],
     ["shell/frame/AppShell.tsx", "updates/UpdatePrompt", true],
     ["shell/frame/AppShell.tsx", "app/layout", false],
+    ["meetings/recording/recorder.ts", "meetings/stream/ownerSocket", true],
+    ["meetings/stream/ownerSocket.ts", "meetings/recording/errorCodes", false],
+    ["meetings/stream/ownerSocket.ts", "meetings/audio/audioPath", false],
+    ["meetings/stream/ownerSocket.ts", "meetings/stream/codedError", true],
+    ["meetings/create/CreateMeetingDialog.tsx", "meetings/lifecycle/texts", false],
+    ["meetings/lifecycle/ResumeMeetingDialog.tsx", "meetings/create/CreateMeetingSteps", true],
+    ["meetings/create/useMeetingCreation.ts", "meetings/context/activeMeetingContext", true],
+    ["meetings/create/useMeetingCreation.ts", "meetings/workspace/ActiveMeetingProvider", false],
+    ["meetings/review/TranscriptPanel.tsx", "meetings/views/texts", false],
+    ["meetings/review/TranscriptPanel.tsx", "meetings/summary/SummaryPanel", false],
+    ["meetings/views/MeetingSession.tsx", "meetings/review/TranscriptPanel", true],
+    ["meetings/views/MeetingView.tsx", "meetings/workspace/texts", false],
+    ["meetings/workspace/MeetingLayer.tsx", "meetings/views/LazyMeetingView", true],
+    ["meetings/notes/NoteList.tsx", "meetings/stream/rowDisplay", false],
   ])("%s → %s allowed: %s", (from, target, allowed) => {
     expect(ruleBroken(from, target) === null).toBe(allowed);
   });

@@ -4,14 +4,46 @@ import type { MeetingRow } from "./recordings";
 import { rest } from "./rest";
 import type { SpeechContext } from "./speech";
 
+/** A meeting's status as the service names it ("uploading" is a live meeting). */
+export const meetingStatus = {
+  pending: "pending",
+  uploading: "uploading",
+  processing: "processing",
+  processingAudio: "processing_audio",
+  transcribing: "transcribing",
+  done: "done",
+  error: "error",
+} as const;
+
+/** One of the statuses the service sends. */
+export type MeetingStatus = (typeof meetingStatus)[keyof typeof meetingStatus];
+
+const statuses: ReadonlySet<unknown> = new Set(Object.values(meetingStatus));
+
+/** `value` when it is a status the service sends, else null. */
+export function meetingStatusOf(value: unknown): MeetingStatus | null {
+  return statuses.has(value) ? (value as MeetingStatus) : null;
+}
+
+/** Whether a meeting with `status` has ended, well ("done") or not ("error"). */
+export function isFinishedStatus(
+  status: unknown,
+): status is typeof meetingStatus.done | typeof meetingStatus.error {
+  return status === meetingStatus.done || status === meetingStatus.error;
+}
+
 /** The meeting record fields the meeting page reads besides those of a list row. */
 export type Meeting = MeetingRow & {
   project_id: string;
   name: string;
-  status: string;
+  status: MeetingStatus;
   live_operator_id?: string | null;
   live_owner_session_id?: string | null;
   audio_source_mode?: string | null;
+  audio_input_device_id?: string | null;
+  audio_input_device_label?: string | null;
+  /** The languages the meeting was last started with. */
+  speech_languages?: string[] | null;
   speaker_labels?: Record<string, string> | null;
   error_message?: string | null;
   auto_finalized_reason?: string | null;

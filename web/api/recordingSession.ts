@@ -1,6 +1,7 @@
 // REST calls a live recording session makes around its stream: the recording's status before a
 // reconnect, the capture-session report, the capture trace and the client-side start error.
 import { buildSettings } from "@/lib/config";
+import { recordingErrors } from "./recordingErrors";
 import { rest } from "./rest";
 
 /** The fields of a recording read before a reconnect attempt. */
@@ -147,7 +148,7 @@ export function captureSessionBody(
     case "audio_never_started":
       body.live_session_id = report.liveSessionId;
       body.result = "error";
-      body.error_code = 532;
+      body.error_code = recordingErrors.audioUnreadable;
       break;
     case "audio_changed":
       break;

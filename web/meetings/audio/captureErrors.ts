@@ -1,5 +1,6 @@
 // Errors of audio capture and the recording error codes they map to. Browser errors keep their own
 // objects; failures of the shared source are remembered so that they get codes of their own.
+import { recordingErrors } from "@/api/recordingErrors";
 
 /** A capture failure with a browser-style error name such as "NotReadableError". */
 export class CaptureError extends Error {
@@ -32,18 +33,24 @@ export function isSharedSourceError(error: unknown): boolean {
 const DENIED = ["NotAllowedError", "SecurityError", "PermissionDeniedError"];
 
 const CODES_BY_NAME: ReadonlyArray<readonly [readonly string[], number]> = [
-  [["TimeoutError"], 534],
-  [DENIED, 530],
-  [["NotFoundError", "DevicesNotFoundError"], 531],
-  [["NotReadableError", "AbortError", "TrackStartError"], 532],
-  [["OverconstrainedError", "ConstraintNotSatisfiedError"], 533],
+  [["TimeoutError"], recordingErrors.microphoneTimedOut],
+  [DENIED, recordingErrors.microphoneDenied],
+  [["NotFoundError", "DevicesNotFoundError"], recordingErrors.noMicrophone],
+  [["NotReadableError", "AbortError", "TrackStartError"], recordingErrors.audioUnreadable],
+  [["OverconstrainedError", "ConstraintNotSatisfiedError"], recordingErrors.inputUnsuitable],
 ];
 
 const CODES_BY_MESSAGE: ReadonlyArray<readonly [readonly string[], number]> = [
-  [["permission denied", "permission was denied", "not allowed by the user agent"], 530],
-  [["requested device not found", "no audio input"], 531],
-  [["could not start audio source", "device is in use", "device in use"], 532],
-  [["constraint not satisfied", "could not satisfy constraints"], 533],
+  [
+    ["permission denied", "permission was denied", "not allowed by the user agent"],
+    recordingErrors.microphoneDenied,
+  ],
+  [["requested device not found", "no audio input"], recordingErrors.noMicrophone],
+  [
+    ["could not start audio source", "device is in use", "device in use"],
+    recordingErrors.audioUnreadable,
+  ],
+  [["constraint not satisfied", "could not satisfy constraints"], recordingErrors.inputUnsuitable],
 ];
 
 function field(error: unknown, key: "name" | "message"): string {
@@ -57,8 +64,8 @@ export function captureErrorCode(error: unknown): number | null {
   if (error === null || error === undefined) return null;
   const name = field(error, "name");
   if (isSharedSourceError(error)) {
-    if (name === "TimeoutError") return 536;
-    return DENIED.includes(name) ? 535 : 537;
+    if (name === "TimeoutError") return recordingErrors.sharingTimedOut;
+    return DENIED.includes(name) ? recordingErrors.sharingDenied : recordingErrors.noSharedAudio;
   }
   for (const [names, code] of CODES_BY_NAME) if (names.includes(name)) return code;
   const message = field(error, "message").toLowerCase();

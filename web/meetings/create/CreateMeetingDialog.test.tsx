@@ -26,7 +26,7 @@ vi.mock("@/lib/config", async (original) => ({
     return page.desktop;
   },
 }));
-vi.mock("../workspace/ActiveMeetingProvider", () => ({
+vi.mock("../context/activeMeetingContext", () => ({
   useActiveMeeting: () => ({
     activeMeeting: page.active,
     openMeetingWorkspace: (options: unknown) => {

@@ -9,11 +9,10 @@ import { Button } from "@/ui/Button";
 import { FormMessage } from "@/ui/FormControls";
 import { ModalDialog } from "@/ui/ModalDialog";
 import { entersForm, useFirstFieldFocus } from "@/ui/formFocus";
-import { ActiveMeetingNotice } from "../lifecycle/ActiveMeetingNotice";
-import { lifecycleTexts } from "../lifecycle/texts";
 import { readEndpointTuning } from "../setup/endpointTuning";
 import { readLanguagePrefs } from "../setup/languagePrefs";
 import { recognitionLanguagesOf } from "../setup/speechLanguages";
+import { ActiveMeetingNotice } from "./ActiveMeetingNotice";
 import { AudioSourcePicker } from "./AudioSourcePicker";
 import {
   DetailsStep,
@@ -53,7 +52,6 @@ export function CreateMeetingDialog({
   onClose,
 }: CreateMeetingDialogProps) {
   const texts = useTexts(createTexts);
-  const lifecycle = useTexts(lifecycleTexts);
   const { user } = useAuth();
   const [form, setForm] = useState<MeetingForm>(() =>
     initialMeetingForm(readLanguagePrefs(), readEndpointTuning(), meetingContext, {
@@ -126,12 +124,7 @@ export function CreateMeetingDialog({
         </div>
         {last && <UnrecognisedLanguagesNote form={form} texts={texts} />}
         {problem?.kind === "activeMeeting" && user !== null && (
-          <ActiveMeetingNotice
-            meeting={problem.meeting}
-            userId={user.id}
-            action="create"
-            texts={lifecycle}
-          />
+          <ActiveMeetingNotice meeting={problem.meeting} userId={user.id} action="create" />
         )}
         {problem !== null && problem.kind !== "activeMeeting" && (
           <FormMessage tone={created ? "success" : "error"}>{problem.text}</FormMessage>

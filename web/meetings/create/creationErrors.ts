@@ -1,7 +1,8 @@
 // What the form shows when the backend refuses a new meeting: the meeting that is already open,
 // or the refusal's text made readable.
 import type { ActiveMeeting } from "@/api/meetingLifecycle";
-import { codeMessage, errorCodeOf, positiveInteger } from "../recording/errorCodes";
+import { codeMessage } from "../recording/errorCodes";
+import { errorCodeOf, positiveInteger } from "../stream/codedError";
 import type { RecordingTexts } from "../recording/texts";
 
 /** A refused creation: another meeting of the user is live, or a text to show. */

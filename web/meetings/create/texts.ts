@@ -303,3 +303,58 @@ export const audioPickerTexts: TextTable<AudioPickerTexts> = {
     listFailed: "Trình duyệt này không thể liệt kê thiết bị đầu vào âm thanh.",
   },
 };
+
+/** The four messages about another meeting that blocks this one. */
+export type ActiveMeetingMessages = {
+  operatingCreate: string;
+  operatingResume: string;
+  attendingCreate: string;
+  attendingResume: string;
+};
+
+/** The notice about another meeting that blocks this one ("{name}" and "{project}" in bold). */
+export type ActiveMeetingTexts = {
+  activeMeeting: ActiveMeetingMessages;
+  openThatMeeting: string;
+};
+
+/** The notice's texts by language. */
+export const activeMeetingTexts: TextTable<ActiveMeetingTexts> = {
+  en: {
+    activeMeeting: {
+      operatingCreate:
+        "You already have the meeting {name} in project {project}. End that meeting before starting another. You can still create meetings ahead.",
+      operatingResume:
+        "You already have the meeting {name} in project {project}. End that meeting before resuming another one.",
+      attendingCreate:
+        "You are attending {name}. Leave that meeting before creating a new one. You can still create meetings ahead.",
+      attendingResume: "You are attending {name}. Leave that meeting before resuming another one.",
+    },
+    openThatMeeting: "Open that meeting",
+  },
+  ja: {
+    activeMeeting: {
+      operatingCreate:
+        "プロジェクト {project} の会議 {name} がすでに進行中です。別の会議を開始する前にその会議を終了してください。会議の事前作成は引き続きできます。",
+      operatingResume:
+        "プロジェクト {project} の会議 {name} がすでに進行中です。別の会議を再開する前にその会議を終了してください。",
+      attendingCreate:
+        "{name} に参加中です。新しい会議を作成する前にその会議から退出してください。会議の事前作成は引き続きできます。",
+      attendingResume: "{name} に参加中です。別の会議を再開する前にその会議から退出してください。",
+    },
+    openThatMeeting: "その会議を開く",
+  },
+  vi: {
+    activeMeeting: {
+      operatingCreate:
+        "Bạn đang có cuộc họp {name} trong dự án {project}. Hãy kết thúc cuộc họp đó trước khi bắt đầu cuộc họp khác. Bạn vẫn có thể tạo trước cuộc họp.",
+      operatingResume:
+        "Bạn đang có cuộc họp {name} trong dự án {project}. Hãy kết thúc cuộc họp đó trước khi tiếp tục một cuộc họp khác.",
+      attendingCreate:
+        "Bạn đang tham dự {name}. Hãy rời cuộc họp đó trước khi tạo cuộc họp mới. Bạn vẫn có thể tạo trước cuộc họp.",
+      attendingResume:
+        "Bạn đang tham dự {name}. Hãy rời cuộc họp đó trước khi tiếp tục một cuộc họp khác.",
+    },
+    openThatMeeting: "Mở cuộc họp đó",
+  },
+};

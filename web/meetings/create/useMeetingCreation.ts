@@ -17,7 +17,7 @@ import { recordingTexts } from "../recording/texts";
 import { writeEndpointTuning } from "../setup/endpointTuning";
 import { writeLanguagePrefs } from "../setup/languagePrefs";
 import { writeMeetingSetup } from "../setup/meetingSetup";
-import { useActiveMeeting } from "../workspace/ActiveMeetingProvider";
+import { useActiveMeeting } from "../context/activeMeetingContext";
 import { creationFailure } from "./creationErrors";
 import {
   blocksInstantMeeting,

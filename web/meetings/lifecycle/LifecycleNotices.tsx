@@ -3,7 +3,7 @@
 // What the meeting page shows of its resume and end: the other live meeting that refused a
 // resume, the last failure, and the resume, end, confirmation and paused dialogs.
 import { useTexts } from "@/i18n/LanguageProvider";
-import { ActiveMeetingNotice } from "./ActiveMeetingNotice";
+import { ActiveMeetingNotice } from "../create/ActiveMeetingNotice";
 import { ConfirmEndDialog } from "./ConfirmEndDialog";
 import { EndMeetingDialog } from "./EndMeetingDialog";
 import { MeetingPausedDialog } from "./MeetingPausedDialog";
@@ -24,12 +24,7 @@ export function LifecycleNotices({
   return (
     <>
       {lifecycle.blockedBy !== null && (
-        <ActiveMeetingNotice
-          meeting={lifecycle.blockedBy}
-          userId={userId}
-          action="resume"
-          texts={texts}
-        />
+        <ActiveMeetingNotice meeting={lifecycle.blockedBy} userId={userId} action="resume" />
       )}
       {lifecycle.error !== null && (
         <p

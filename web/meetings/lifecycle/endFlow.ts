@@ -2,6 +2,7 @@
 // is still connecting, or by closing a scheduled meeting that never started), and the session end
 // itself: the closing note and the summary mail go first, then the stop, then at most 30 seconds
 // of waiting for the server to confirm.
+import { isFinishedStatus, meetingStatus, type MeetingStatus } from "@/api/meetingDetail";
 
 /** How long the page waits for the server to confirm the end. */
 export const endConfirmationTimeoutMs = 30_000;
@@ -10,7 +11,7 @@ export const endConfirmationTimeoutMs = 30_000;
 export type EndPath = "endDialog" | "forceEnd" | "endScheduled" | "none";
 
 /** The meeting fields the choice reads. */
-export type EndPathMeeting = { status: string; scheduled?: boolean | null };
+export type EndPathMeeting = { status: MeetingStatus; scheduled?: boolean | null };
 
 /**
  * The way to end `meeting` while its session is in `sessionState`. After an end the server did not
@@ -24,11 +25,11 @@ export function chooseEndPath(
   if (sessionState === "recording" || sessionState === "paused") return "endDialog";
   if (sessionState === "connecting") return "forceEnd";
   const stopped = sessionState === "finalizing" || sessionState === "done";
-  if (endUnconfirmed && stopped && meeting.status !== "done" && meeting.status !== "error") {
+  if (endUnconfirmed && stopped && !isFinishedStatus(meeting.status)) {
     return "forceEnd";
   }
   const notStarted = sessionState === "idle" || sessionState === "done";
-  if (notStarted && meeting.scheduled === true && meeting.status === "pending") {
+  if (notStarted && meeting.scheduled === true && meeting.status === meetingStatus.pending) {
     return "endScheduled";
   }
   return "none";

@@ -1,7 +1,8 @@
 // The text a failed resume, start or end shows: the server's own `detail` (a recording error code
 // shown with its text, the speech provider's name replaced), else the action's fixed message.
 import { errorDetailText } from "@/api/errors";
-import { codeMessage, errorCodeOf } from "../recording/errorCodes";
+import { codeMessage } from "../recording/errorCodes";
+import { errorCodeOf } from "../stream/codedError";
 import type { RecordingTexts } from "../recording/texts";
 
 /** The message for `error`, or `fallback` when the server gave no text. */

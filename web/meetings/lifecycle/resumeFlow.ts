@@ -2,9 +2,9 @@
 // settings are saved first; a scheduled meeting is only re-armed, any other one is marked live
 // with this user as its operator and its session started as a resume.
 import type { ActiveMeeting } from "@/api/meetingLifecycle";
-import type { Meeting } from "@/api/meetingDetail";
-import { isCaptureErrorCode } from "../recording/errorCodes";
-import { blockingMeeting } from "./activeMeeting";
+import { meetingStatus, type Meeting, type MeetingStatus } from "@/api/meetingDetail";
+import { isCaptureErrorCode } from "@/api/recordingErrors";
+import { blockingMeeting } from "../create/activeMeeting";
 
 /** The meeting fields a resume reads. */
 export type ResumeMeeting = { id: string; scheduled?: boolean | null };
@@ -15,13 +15,13 @@ export type ResumeMeeting = { id: string; scheduled?: boolean | null };
  * audio file.
  */
 export function resumesEnded(meeting: {
-  status: string;
+  status: MeetingStatus;
   audio_source_mode?: string | null;
   error_code?: unknown;
 }) {
   const ended =
-    meeting.status === "done" ||
-    (meeting.status === "error" && isCaptureErrorCode(meeting.error_code));
+    meeting.status === meetingStatus.done ||
+    (meeting.status === meetingStatus.error && isCaptureErrorCode(meeting.error_code));
   return ended && meeting.audio_source_mode !== "file_upload";
 }
 

@@ -1,14 +1,6 @@
 // Texts of resuming and ending a meeting: the resume dialog, the end dialog, the end confirmation,
-// the paused dialog, the active-meeting messages and the failures. "{name}" and "{project}" are filled in, in bold.
+// the paused dialog and the failures.
 import type { TextTable } from "@/i18n";
-
-/** The four messages about another meeting that blocks this one. */
-export type ActiveMeetingMessages = {
-  operatingCreate: string;
-  operatingResume: string;
-  attendingCreate: string;
-  attendingResume: string;
-};
 
 /** The texts of one language. */
 export type LifecycleTexts = {
@@ -51,8 +43,6 @@ export type LifecycleTexts = {
     resuming: string;
     cancel: string;
   };
-  activeMeeting: ActiveMeetingMessages;
-  openThatMeeting: string;
   resumeFailed: string;
   startFailed: string;
   endFailed: string;
@@ -101,16 +91,6 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       resuming: "Resuming…",
       cancel: "Cancel",
     },
-    activeMeeting: {
-      operatingCreate:
-        "You already have the meeting {name} in project {project}. End that meeting before starting another. You can still create meetings ahead.",
-      operatingResume:
-        "You already have the meeting {name} in project {project}. End that meeting before resuming another one.",
-      attendingCreate:
-        "You are attending {name}. Leave that meeting before creating a new one. You can still create meetings ahead.",
-      attendingResume: "You are attending {name}. Leave that meeting before resuming another one.",
-    },
-    openThatMeeting: "Open that meeting",
     resumeFailed: "Could not resume meeting.",
     startFailed: "Could not start meeting.",
     endFailed: "Could not end the meeting.",
@@ -156,16 +136,6 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       resuming: "再開しています…",
       cancel: "キャンセル",
     },
-    activeMeeting: {
-      operatingCreate:
-        "プロジェクト {project} の会議 {name} がすでに進行中です。別の会議を開始する前にその会議を終了してください。会議の事前作成は引き続きできます。",
-      operatingResume:
-        "プロジェクト {project} の会議 {name} がすでに進行中です。別の会議を再開する前にその会議を終了してください。",
-      attendingCreate:
-        "{name} に参加中です。新しい会議を作成する前にその会議から退出してください。会議の事前作成は引き続きできます。",
-      attendingResume: "{name} に参加中です。別の会議を再開する前にその会議から退出してください。",
-    },
-    openThatMeeting: "その会議を開く",
     resumeFailed: "会議を再開できませんでした。",
     startFailed: "会議を開始できませんでした。",
     endFailed: "会議を終了できませんでした。",
@@ -212,17 +182,6 @@ export const lifecycleTexts: TextTable<LifecycleTexts> = {
       resuming: "Đang tiếp tục…",
       cancel: "Hủy",
     },
-    activeMeeting: {
-      operatingCreate:
-        "Bạn đang có cuộc họp {name} trong dự án {project}. Hãy kết thúc cuộc họp đó trước khi bắt đầu cuộc họp khác. Bạn vẫn có thể tạo trước cuộc họp.",
-      operatingResume:
-        "Bạn đang có cuộc họp {name} trong dự án {project}. Hãy kết thúc cuộc họp đó trước khi tiếp tục một cuộc họp khác.",
-      attendingCreate:
-        "Bạn đang tham dự {name}. Hãy rời cuộc họp đó trước khi tạo cuộc họp mới. Bạn vẫn có thể tạo trước cuộc họp.",
-      attendingResume:
-        "Bạn đang tham dự {name}. Hãy rời cuộc họp đó trước khi tiếp tục một cuộc họp khác.",
-    },
-    openThatMeeting: "Mở cuộc họp đó",
     resumeFailed: "Không thể tiếp tục cuộc họp.",
     startFailed: "Không thể bắt đầu cuộc họp.",
     endFailed: "Không thể kết thúc cuộc họp.",

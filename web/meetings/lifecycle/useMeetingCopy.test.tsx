@@ -14,7 +14,7 @@ describe("the page's copy of the meeting", () => {
     act(() => result.current[1]({ status: "uploading" }));
     act(() => result.current[1]({ live_operator_id: "u1" }));
     expect(result.current[0]).toMatchObject({ status: "uploading", live_operator_id: "u1" });
-    const reloaded = { ...loaded, status: "pending" };
+    const reloaded = { ...loaded, status: "pending" as const };
     rerender({ meeting: reloaded });
     expect(result.current[0]).toBe(reloaded);
   });

@@ -2,7 +2,7 @@
 // learns it, and a meeting the server stopped for lack of new transcript is shown paused (its copy
 // marked done with that reason, no error) instead of being handed on as completed.
 import { useCallback, useRef, useState } from "react";
-import type { Meeting } from "@/api/meetingDetail";
+import { meetingStatus, type Meeting } from "@/api/meetingDetail";
 import { DoneSignal } from "./endFlow";
 
 /** The reason the server gives when it ended a meeting after 15 minutes without new transcript. */
@@ -33,7 +33,7 @@ export function useMeetingDone(changeMeeting: (fields: Partial<Meeting>) => void
       signal.confirm();
       if (reason !== inactivityReason) return false;
       changeMeeting({
-        status: "done",
+        status: meetingStatus.done,
         auto_finalized_reason: reason,
         error_code: null,
         error_message: null,

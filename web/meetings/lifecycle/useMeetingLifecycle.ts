@@ -3,7 +3,12 @@
 // The meeting page's resume and end, tying the decisions of `resumeFlow` and `endFlow` to the
 // page's session, its copy of the meeting and the backend.
 import { useCallback, useState } from "react";
-import { addMeetingNote, type AudioSettings, type Meeting } from "@/api/meetingDetail";
+import {
+  addMeetingNote,
+  meetingStatus,
+  type AudioSettings,
+  type Meeting,
+} from "@/api/meetingDetail";
 import {
   endScheduledMeeting,
   fetchMyActiveMeeting,
@@ -13,6 +18,7 @@ import {
   type ActiveMeeting,
 } from "@/api/meetingLifecycle";
 import { mailSummary } from "@/api/meetingSummary";
+import { recordingErrors } from "@/api/recordingErrors";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { codeMessage } from "../recording/errorCodes";
 import { recordingTexts } from "../recording/texts";
@@ -110,7 +116,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
             // A meeting that goes live again carries no failure of an earlier run.
             markLive: () =>
               changeMeeting({
-                status: "uploading",
+                status: meetingStatus.uploading,
                 live_operator_id: userId,
                 error_code: null,
                 error_message: null,
@@ -122,7 +128,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
         );
         if (outcome.kind === "refused") {
           setBlockedBy(outcome.meeting);
-          return codeMessage(601, errorTexts);
+          return codeMessage(recordingErrors.meetingInProgress, errorTexts);
         }
         if (outcome.kind === "rearmed") changeMeeting(outcome.meeting);
         return null;
@@ -145,7 +151,7 @@ export function useMeetingLifecycle(inputs: LifecycleInputs): MeetingLifecycle {
     ],
   );
 
-  const refusal = codeMessage(601, errorTexts);
+  const refusal = codeMessage(recordingErrors.meetingInProgress, errorTexts);
   const resumeDialog = useResumeDialog({
     meeting,
     setup,

@@ -3,13 +3,12 @@ import { supportedLanguages } from "@/i18n";
 import {
   codeMessage,
   displayedErrorCode,
-  errorCodeOf,
   isFailedRecording,
   knownErrorCodes,
-  recordingError,
   sessionErrorMessage,
   type RecordingErrorFields,
 } from "./errorCodes";
+import { errorCodeOf, recordingError } from "../stream/codedError";
 import { recordingTexts, sessionMessages } from "./texts";
 
 const en = recordingTexts.en;

@@ -1,50 +1,16 @@
-// Recording error codes: how they travel ("RECORDING_ERROR:<code>"), which code a stored recording
-// shows, and the text a session error is shown with.
+// Recording error codes as the page shows them: which code a stored recording shows, whether it
+// failed, and the text a session error is shown with.
+import { meetingStatus } from "@/api/meetingDetail";
+import { recordingErrors, type RecordingErrorCode } from "@/api/recordingErrors";
+import { errorCodeOf, positiveInteger } from "../stream/codedError";
 import { handshakeMessages } from "../stream/handshakeMessages";
 import type { RecordingTexts } from "./texts";
 
-/** Prefix of an error that carries a recording error code. */
-export const RECORDING_ERROR_PREFIX = "RECORDING_ERROR:";
-
 /** The codes that have a text of their own. */
-export const knownErrorCodes = [
-  500, 501, 502, 510, 511, 512, 513, 514, 520, 521, 530, 531, 532, 533, 534, 535, 536, 537, 599,
-  600, 601, 602, 603,
-] as const;
+export const knownErrorCodes: readonly KnownErrorCode[] = Object.values(recordingErrors);
 
 /** A code with a text of its own. */
-export type KnownErrorCode = (typeof knownErrorCodes)[number];
-
-/** Whether `code` is a capture failure (530..537): the user fixes the device and resumes. */
-export function isCaptureErrorCode(code: unknown): boolean {
-  return typeof code === "number" && Number.isInteger(code) && code >= 530 && code <= 537;
-}
-
-/** The code shown for a code without a text. */
-export const UNKNOWN_ERROR_CODE = 599;
-
-/** The error text carrying `code`. */
-export function recordingError(code: number): string {
-  return `${RECORDING_ERROR_PREFIX}${code}`;
-}
-
-/** A positive whole number given as a number or as its decimal text, else null. */
-export function positiveInteger(value: unknown): number | null {
-  const number =
-    typeof value === "number"
-      ? value
-      : typeof value === "string" && /^\s*\d+\s*$/.test(value)
-        ? Number(value)
-        : NaN;
-  return Number.isInteger(number) && number > 0 ? number : null;
-}
-
-/** The code an error text carries ("RECORDING_ERROR:532" → 532), else null. */
-export function errorCodeOf(error: string | null | undefined): number | null {
-  if (typeof error !== "string" || !error.startsWith(RECORDING_ERROR_PREFIX)) return null;
-  const rest = error.slice(RECORDING_ERROR_PREFIX.length);
-  return /^\d+$/.test(rest) ? positiveInteger(rest) : null;
-}
+export type KnownErrorCode = RecordingErrorCode;
 
 /** Whether `code` has a text of its own. */
 export function isKnownErrorCode(code: number): code is KnownErrorCode {
@@ -70,10 +36,11 @@ function isBlank(value: unknown): boolean {
  * 502 for a start that was abandoned with 530.
  */
 export function displayedErrorCode(recording: RecordingErrorFields): number {
-  if (isBlank(recording.error_code)) return 500;
+  if (isBlank(recording.error_code)) return recordingErrors.serverRestarted;
   const code = positiveInteger(recording.error_code);
-  if (code === null) return UNKNOWN_ERROR_CODE;
-  if (code === 530 && recording.auto_finalized_reason === "start_abandoned") return 502;
+  if (code === null) return recordingErrors.unknown;
+  const abandoned = recording.auto_finalized_reason === "start_abandoned";
+  if (code === recordingErrors.microphoneDenied && abandoned) return recordingErrors.startAbandoned;
   return code;
 }
 
@@ -81,7 +48,7 @@ export function displayedErrorCode(recording: RecordingErrorFields): number {
 export function isFailedRecording(recording: RecordingErrorFields): boolean {
   const reason = recording.auto_finalized_reason;
   return (
-    recording.status === "error" ||
+    recording.status === meetingStatus.error ||
     !isBlank(recording.error_code) ||
     !isBlank(recording.error_message) ||
     (!isBlank(reason) && reason !== "transcript_inactivity")
@@ -90,7 +57,7 @@ export function isFailedRecording(recording: RecordingErrorFields): boolean {
 
 /** "<code>: <text>", the unknown-code text for a code without one. */
 export function codeMessage(code: number, texts: RecordingTexts): string {
-  return `${code}: ${isKnownErrorCode(code) ? texts.codes[code] : texts.codes[UNKNOWN_ERROR_CODE]}`;
+  return `${code}: ${isKnownErrorCode(code) ? texts.codes[code] : texts.codes[recordingErrors.unknown]}`;
 }
 
 const PERMISSION_MARKERS = ["Permission", "NotAllowed", "denied"];

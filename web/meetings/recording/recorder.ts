@@ -6,13 +6,14 @@ import {
   type CaptureSessionEvent,
   type ClientDescription,
 } from "@/api/recordingSession";
+import { recordingErrors } from "@/api/recordingErrors";
 import type { ClientFrame, DoneFrame, OwnerReadyFrame, RecordingStateFrame } from "@/api/speech";
 import { buildSettings } from "@/lib/config";
 import { doneErrorCode, doneFrameFromRecording, idText } from "../stream/frameRules";
 import type { CloseInfo } from "../stream/ownerSocket";
 import { CaptureTrace } from "./captureTrace";
 import { ElapsedClock } from "./elapsedClock";
-import { recordingError } from "./errorCodes";
+import { recordingError } from "../stream/codedError";
 import {
   chooseClientId,
   forgetLiveSession,
@@ -254,7 +255,7 @@ export class Recorder {
       if (this.resumeTrace) void audio.measurePeaks().then((line) => this.sendProbe(line));
     } catch (error) {
       this.logStep(traceSteps.resumeFailed, error);
-      const code = this.ports.captureErrorCode(error) ?? 532;
+      const code = this.ports.captureErrorCode(error) ?? recordingErrors.audioUnreadable;
       this.update({ error: recordingError(code) });
     } finally {
       if (this.session === resuming) this.enter(PAUSED);
@@ -623,10 +624,13 @@ export class Recorder {
     this.connection = null;
     connection?.stopKeepAlive();
     this.report({ event: "audio_never_started", liveSessionId: this.liveSessionId });
-    const reported = this.reportStartFailure(532, this.recordingId ?? this.resumeRecordingId);
+    const reported = this.reportStartFailure(
+      recordingErrors.audioUnreadable,
+      this.recordingId ?? this.resumeRecordingId,
+    );
     this.teardown();
     this.enter(DONE);
-    this.update({ error: recordingError(532) });
+    this.update({ error: recordingError(recordingErrors.audioUnreadable) });
     // "stop" waits for the backend to take the failure: a stop first would file the meeting as
     // done before the failure arrives. Without the backend, the stop still ends the meeting.
     void reported.then(() => {

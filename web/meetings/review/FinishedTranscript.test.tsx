@@ -8,7 +8,6 @@ import {
   markSegmentImportant,
 } from "@/api/transcriptPages";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
-import { meetingTexts } from "../views/texts";
 import { FinishedTranscript } from "./FinishedTranscript";
 import { PendingMarks } from "./importantMarks";
 import { fakePageServer, storedRows } from "./testing/fakeTranscript";
@@ -82,7 +81,6 @@ function show(loadedStatus = "done") {
         ]}
         labels={{ "Speaker 1": "Ann" }}
         pending={new PendingMarks("r1")}
-        meetingTexts={meetingTexts.en}
       />
     </LanguageProvider>,
   );

@@ -9,7 +9,6 @@ import { fetchImportantSegments, fetchWholeTranscript } from "@/api/transcriptPa
 import type { MeetingDetail } from "@/api/meetingDetail";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { Button } from "@/ui/Button";
-import type { MeetingTexts } from "../views/texts";
 import { LoadedRows } from "./LoadedRows";
 import type { PendingMarks } from "./importantMarks";
 import { finishedFirstRows } from "./meetingLoad";
@@ -30,13 +29,11 @@ export function FinishedTranscript({
   speakers,
   labels,
   pending,
-  meetingTexts,
 }: {
   detail: MeetingDetail;
   speakers: SpeakerOption[];
   labels: Record<string, string>;
   pending: PendingMarks;
-  meetingTexts: MeetingTexts;
 }) {
   const texts = useTexts(reviewTexts);
   const id = useId();
@@ -139,17 +136,13 @@ export function FinishedTranscript({
       >
         {rows.length === 0 ? (
           <p className="text-muted">
-            {importantOnly
-              ? texts.noImportant
-              : filtered
-                ? texts.noMatches
-                : meetingTexts.noTranscript}
+            {importantOnly ? texts.noImportant : filtered ? texts.noMatches : texts.noTranscript}
           </p>
         ) : (
           <LoadedRows
             rows={rows}
             speakerLabels={labels}
-            texts={meetingTexts}
+            texts={texts}
             isImportant={marks.isImportant}
             onToggle={marks.toggle}
             importantLabel={texts.important}

@@ -5,14 +5,14 @@
 import { memo } from "react";
 import type { StoredSegment } from "@/api/meetingDetail";
 import { TRANSCRIPT_PAGE_SIZE } from "@/api/transcriptPages";
-import { TranscriptItem, transcriptListClass, transcriptRowKey } from "../views/TranscriptList";
-import type { MeetingTexts } from "../views/texts";
 import { ImportantToggle } from "./ImportantToggle";
+import type { ReviewTexts } from "./texts";
+import { TranscriptItem, transcriptListClass, transcriptRowKey } from "./TranscriptList";
 
 type ChunkProps = {
   rows: StoredSegment[];
   speakerLabels: Record<string, string>;
-  texts: MeetingTexts;
+  texts: ReviewTexts;
   isImportant(row: StoredSegment): boolean;
   onToggle(row: StoredSegment): void;
   importantLabel: string;

@@ -10,7 +10,6 @@ import {
 } from "@/api/transcriptPages";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { meetingTranscriptRows } from "../stream/transcriptRows";
-import { meetingTexts } from "../views/texts";
 import { storedRows } from "./testing/fakeTranscript";
 import { TranscriptPanel } from "./TranscriptPanel";
 
@@ -63,12 +62,7 @@ function panel(status: string, detail: MeetingDetail) {
   });
   return (
     <LanguageProvider>
-      <TranscriptPanel
-        detail={detail}
-        meeting={meeting(status)}
-        rows={rows}
-        texts={meetingTexts.en}
-      />
+      <TranscriptPanel detail={detail} meeting={meeting(status)} rows={rows} />
     </LanguageProvider>
   );
 }

@@ -5,8 +5,6 @@
 import { useEffect, useMemo, useState } from "react";
 import type { Meeting, MeetingDetail } from "@/api/meetingDetail";
 import { useTexts } from "@/i18n/LanguageProvider";
-import { TranscriptList, type TranscriptRow } from "../views/TranscriptList";
-import type { MeetingTexts } from "../views/texts";
 import { FinishedTranscript } from "./FinishedTranscript";
 import { ImportantToggle } from "./ImportantToggle";
 import { PendingMarks } from "./importantMarks";
@@ -14,20 +12,19 @@ import { isFinished } from "./meetingLoad";
 import { SpeakerLabelsEditor } from "./SpeakerLabelsEditor";
 import { speakerOptions } from "./speakers";
 import { reviewTexts } from "./texts";
+import { TranscriptList, type TranscriptRow } from "./TranscriptList";
 import { useImportantMarks } from "./useImportantMarks";
 
 export function TranscriptPanel({
   detail,
   meeting,
   rows,
-  texts,
 }: {
   detail: MeetingDetail;
   /** The page's copy of the meeting, which a resume turns live again after the detail loaded. */
   meeting: Meeting;
   /** The stored and live rows of a meeting that is not finished. */
   rows: TranscriptRow[];
-  texts: MeetingTexts;
 }) {
   const reviewText = useTexts(reviewTexts);
   const finished = isFinished(meeting);
@@ -46,45 +43,49 @@ export function TranscriptPanel({
   );
 
   return (
-    <div className="flex flex-col gap-3">
-      <div className="flex justify-end">
-        <SpeakerLabelsEditor
-          recordingId={meeting.id}
-          speakers={speakers.map((option) => option.speaker)}
-          labels={labels}
-          onSaved={setLabels}
-          texts={reviewText}
-        />
-      </div>
-      {finished ? (
-        <FinishedTranscript
-          detail={detail}
-          speakers={speakers}
-          labels={labels}
-          pending={pending}
-          meetingTexts={texts}
-        />
-      ) : (
-        <>
-          {marks.failure !== null && (
-            <p role="alert" className="text-danger">
-              {marks.failure.detail ?? reviewText.importantFailed}
-            </p>
-          )}
-          <TranscriptList
-            rows={rows}
-            speakerLabels={labels}
-            texts={texts}
-            rowActions={(row) => (
-              <ImportantToggle
-                marked={marks.isImportant(row)}
-                onToggle={() => marks.toggle(row)}
-                label={reviewText.important}
-              />
-            )}
+    <section aria-labelledby="meeting-transcript">
+      <h2 id="meeting-transcript" className="mb-2 font-semibold">
+        {reviewText.transcript}
+      </h2>
+      <div className="flex flex-col gap-3">
+        <div className="flex justify-end">
+          <SpeakerLabelsEditor
+            recordingId={meeting.id}
+            speakers={speakers.map((option) => option.speaker)}
+            labels={labels}
+            onSaved={setLabels}
+            texts={reviewText}
           />
-        </>
-      )}
-    </div>
+        </div>
+        {finished ? (
+          <FinishedTranscript
+            detail={detail}
+            speakers={speakers}
+            labels={labels}
+            pending={pending}
+          />
+        ) : (
+          <>
+            {marks.failure !== null && (
+              <p role="alert" className="text-danger">
+                {marks.failure.detail ?? reviewText.importantFailed}
+              </p>
+            )}
+            <TranscriptList
+              rows={rows}
+              speakerLabels={labels}
+              texts={reviewText}
+              rowActions={(row) => (
+                <ImportantToggle
+                  marked={marks.isImportant(row)}
+                  onToggle={() => marks.toggle(row)}
+                  label={reviewText.important}
+                />
+              )}
+            />
+          </>
+        )}
+      </div>
+    </section>
   );
 }

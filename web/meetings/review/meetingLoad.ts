@@ -4,6 +4,7 @@ import { errorDetailCode, errorStatus } from "@/api/errors";
 import {
   fetchMeetingDetail,
   fetchMeetingNotes,
+  isFinishedStatus,
   type Meeting,
   type MeetingDetail,
   type StoredSegment,
@@ -20,7 +21,7 @@ import {
 
 /** A meeting that is over: its transcript is read page by page. */
 export function isFinished(meeting: Pick<Meeting, "status">): boolean {
-  return meeting.status === "done" || meeting.status === "error";
+  return isFinishedStatus(meeting.status);
 }
 
 /**

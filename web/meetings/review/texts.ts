@@ -1,8 +1,12 @@
-// Texts of the transcript review: paging, filters, important marks and speaker names.
+// Texts of the transcript: its rows, paging, filters, important marks and speaker names.
 import type { TextTable } from "@/i18n";
 
 /** The texts of one language. */
 export type ReviewTexts = {
+  transcript: string;
+  noTranscript: string;
+  /** Stands for the time of a row still being spoken. */
+  speaking: string;
   newestFirst: string;
   newestLast: string;
   search: string;
@@ -37,6 +41,9 @@ export type ReviewTexts = {
 /** The review's texts by language. */
 export const reviewTexts: TextTable<ReviewTexts> = {
   en: {
+    transcript: "Transcript",
+    noTranscript: "No transcript yet.",
+    speaking: "Speaking…",
     newestFirst: "Newest first",
     newestLast: "Newest last",
     search: "Search transcript",
@@ -68,6 +75,9 @@ export const reviewTexts: TextTable<ReviewTexts> = {
     labelsFailed: "Could not save speaker names.",
   },
   ja: {
+    transcript: "文字起こし",
+    noTranscript: "まだ文字起こしはありません。",
+    speaking: "発話中…",
     newestFirst: "新しい順",
     newestLast: "古い順",
     search: "文字起こしを検索",
@@ -99,6 +109,9 @@ export const reviewTexts: TextTable<ReviewTexts> = {
     labelsFailed: "話者名を保存できませんでした。",
   },
   vi: {
+    transcript: "Bản ghi",
+    noTranscript: "Chưa có bản ghi.",
+    speaking: "Đang nói…",
     newestFirst: "Mới nhất trước",
     newestLast: "Mới nhất sau",
     search: "Tìm trong bản ghi",

@@ -1,5 +1,10 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { decideAutoStart, meetingOperatorId, type AutoStartMeeting } from "./autoStart";
+import {
+  decideAutoStart,
+  meetingOperatorId,
+  type AutoStartDecision,
+  type AutoStartMeeting,
+} from "./autoStart";
 import { markStopRequested, writeMeetingSetup } from "./meetingSetup";
 
 const now = 1_700_000_000_000;
@@ -26,7 +31,7 @@ beforeEach(() => {
 });
 
 describe("meetingOperatorId", () => {
-  it.each([
+  it.each<[string, Partial<AutoStartMeeting>, string]>([
     ["pending with an operator", { status: "pending", live_operator_id: "u2" }, "u2"],
     ["live with an operator", { status: "uploading", live_operator_id: "u2" }, "u2"],
     ["live without an operator", { status: "uploading", live_operator_id: null }, user],
@@ -39,7 +44,7 @@ describe("meetingOperatorId", () => {
 describe("decideAutoStart", () => {
   const context = { userId: user, startedByPage: false, sessionLive: false, now };
 
-  it.each([
+  it.each<[string, Partial<AutoStartMeeting>, boolean, AutoStartDecision]>([
     ["another user operates", { created_by: "u9" }, true, "none"],
     ["the meeting is done", { status: "done" }, true, "none"],
     ["the meeting failed", { status: "error" }, true, "none"],
@@ -58,7 +63,7 @@ describe("decideAutoStart", () => {
     expect(decideAutoStart(meeting(fields), context)).toBe(decision);
   });
 
-  it.each([
+  it.each<[string, Partial<AutoStartMeeting>]>([
     ["a new meeting set to start", {}],
     ["a live meeting of another tab", { status: "uploading", live_owner_active: true }],
   ])("leaves %s alone when the page only watches it", (_name, fields) => {

@@ -1,6 +1,7 @@
 // Whether the meeting page starts a meeting by itself when it opens it: a meeting just created with
 // automatic start, or a live meeting whose page was reloaded. A meeting recorded by another tab or
 // device is offered for takeover instead, and a meeting the user just ended is left alone.
+import { isFinishedStatus, meetingStatus, type MeetingStatus } from "@/api/meetingDetail";
 import { readItem } from "@/lib/storage";
 import { liveSessionKey } from "../recording/liveSessionStorage";
 import { readMeetingSetup, stopRecentlyRequested } from "./meetingSetup";
@@ -8,7 +9,7 @@ import { readMeetingSetup, stopRecentlyRequested } from "./meetingSetup";
 /** The meeting fields the decision reads. */
 export type AutoStartMeeting = {
   id: string;
-  status: string;
+  status: MeetingStatus;
   created_by?: string | null;
   live_operator_id?: string | null;
   audio_source_mode?: string | null;
@@ -19,9 +20,17 @@ export type AutoStartMeeting = {
 /** What the page does on opening a meeting. */
 export type AutoStartDecision = "start" | "resume" | "offerTakeover" | "none";
 
+/** The fields that name who runs a meeting; any status text, as other records carry one too. */
+export type OperatorFields = {
+  status?: string | null;
+  created_by?: string | null;
+  live_operator_id?: string | null;
+};
+
 /** The user who runs the meeting: the live operator while it is pending or live, else its creator. */
-export function meetingOperatorId(meeting: AutoStartMeeting): string | null {
-  const live = meeting.status === "pending" || meeting.status === "uploading";
+export function meetingOperatorId(meeting: OperatorFields): string | null {
+  const live =
+    meeting.status === meetingStatus.pending || meeting.status === meetingStatus.uploading;
   if (live && meeting.live_operator_id) return meeting.live_operator_id;
   return meeting.created_by ?? null;
 }
@@ -44,7 +53,7 @@ export function decideAutoStart(
   context: AutoStartContext,
 ): AutoStartDecision {
   if (meetingOperatorId(meeting) !== context.userId || context.observe) return "none";
-  if (meeting.status === "done" || meeting.status === "error") return "none";
+  if (isFinishedStatus(meeting.status)) return "none";
   if (meeting.audio_source_mode === "file_upload") return "none";
   if (context.sessionLive || context.startedByPage) return "none";
   if (
@@ -54,7 +63,10 @@ export function decideAutoStart(
     return "offerTakeover";
   }
   if (readMeetingSetup(meeting.id)?.autoStart) return "start";
-  if (meeting.status === "uploading" && !stopRecentlyRequested(meeting.id, context.now)) {
+  if (
+    meeting.status === meetingStatus.uploading &&
+    !stopRecentlyRequested(meeting.id, context.now)
+  ) {
     return "resume";
   }
   return "none";

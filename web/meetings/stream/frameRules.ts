@@ -1,7 +1,8 @@
 // How the client reads the server's frames: which ones belong to the current session, what an
 // "error", a "warning" or a "done" frame means for the user.
+import { isFinishedStatus } from "@/api/meetingDetail";
 import type { DoneFrame, ServerFrame } from "@/api/speech";
-import { recordingError } from "../recording/errorCodes";
+import { recordingError } from "./codedError";
 
 /** The session's ids as far as they are known. */
 export type SessionIds = { recordingId: string | null; liveSessionId: string | null };
@@ -53,19 +54,12 @@ export function warningFrameMessage(frame: ServerFrame): string | null {
   return message !== "" && SHOWN_WARNING.test(message) ? message : null;
 }
 
-/** Statuses with which a "done" frame confirms that the meeting ended. */
-const FINAL_STATUSES = new Set(["done", "error"]);
-
 /**
  * Whether a "done" frame confirms the end of the meeting: it names a recording and its status
  * is "done" or "error". Anything else leaves the session waiting.
  */
 export function doneConfirmsCompletion(frame: DoneFrame): boolean {
-  return (
-    idText(frame.recording_id) !== null &&
-    typeof frame.status === "string" &&
-    FINAL_STATUSES.has(frame.status)
-  );
+  return idText(frame.recording_id) !== null && isFinishedStatus(frame.status);
 }
 
 /** The error shown for a "done" frame that does not confirm completion. */
@@ -100,7 +94,7 @@ export function doneFrameFromRecording(
   recordingId: string,
   recording: RecordingStatus,
 ): DoneFrame | null {
-  if (typeof recording.status !== "string" || !FINAL_STATUSES.has(recording.status)) return null;
+  if (!isFinishedStatus(recording.status)) return null;
   return {
     type: "done",
     recording_id: recordingId,

@@ -1,6 +1,7 @@
 // The owner's handshake: open a socket on each candidate address in turn until one answers with
 // its "ready" frame. Each failure explains itself in words the user (or support) can act on.
 import { parseServerFrame, type OwnerReadyFrame } from "@/api/speech";
+import { errorCodeOf } from "./codedError";
 import { errorFrameMessage } from "./frameRules";
 import { hideToken } from "./ownerUrl";
 import { handshakeMessages } from "./handshakeMessages";
@@ -28,8 +29,6 @@ export type HandshakeOptions = {
   signal?: AbortSignal;
   timeoutMs?: number;
 };
-
-const RECORDING_ERROR = /^RECORDING_ERROR:\d+$/;
 
 /** The server's address up to "/api", as the unreachable-server message names it. */
 function serverBase(url: string): string {
@@ -69,7 +68,7 @@ function attempt(url: string, options: HandshakeOptions): Promise<HandshakeResul
       else if (frame.type === "provider_reconnected") options.onProviderFlag?.(false);
       else if (frame.type === "error") {
         const message = errorFrameMessage(frame);
-        fail(RECORDING_ERROR.test(message) ? message : String(frame.message ?? message));
+        fail(errorCodeOf(message) !== null ? message : String(frame.message ?? message));
       } else if (frame.type === "ready") {
         finish(() => resolve({ socket, ready: frame as OwnerReadyFrame, url }), true);
       }
@@ -105,7 +104,7 @@ export async function ownerHandshake(options: HandshakeOptions): Promise<Handsha
     } catch (error) {
       if (error instanceof HandshakeCancelled) throw error;
       const failure = error instanceof Error ? error : new Error(String(error));
-      if (RECORDING_ERROR.test(failure.message)) refusal = failure;
+      if (errorCodeOf(failure.message) !== null) refusal = failure;
       lastMessage = failure.message;
     }
   }

@@ -12,6 +12,7 @@ import {
   type SupersededFrame,
   type TranscriptSegment,
 } from "@/api/speech";
+import { recordingErrors } from "@/api/recordingErrors";
 import { streamUrls } from "@/api/stream";
 import { ConnectionWatchdog, type PageEventSource } from "./connectionWatchdog";
 import {
@@ -22,7 +23,7 @@ import {
   unconfirmedDoneMessage,
   warningFrameMessage,
 } from "./frameRules";
-import { recordingError } from "../recording/errorCodes";
+import { recordingError } from "./codedError";
 import { HandshakeCancelled, ownerHandshake } from "./handshake";
 import { hideToken, ownerSocketPath, ownerSocketQuery, type OwnerQuery } from "./ownerUrl";
 import { DEFAULT_GRACE_SECONDS, ReconnectWindow, type AttemptOutcome } from "./reconnectWindow";
@@ -101,9 +102,9 @@ export type OwnerSocketOptions = {
 };
 
 /** The error that ends a session whose connection cannot come back. */
-const CONNECTION_LOST = recordingError(501);
+const CONNECTION_LOST = recordingError(recordingErrors.connectionLost);
 /** A reconnect refused with this code: another tab holds the meeting. */
-const HELD_ELSEWHERE = recordingError(602);
+const HELD_ELSEWHERE = recordingError(recordingErrors.heldElsewhere);
 
 /** What the socket assumes without an `audioHealth` hook: audio flows and nothing is paused. */
 const HEALTHY: AudioHealth = {

@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { MeetingDetail } from "@/api/meetingDetail";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
-import type { WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
+import type { WorkspaceViewCallbacks } from "../context/workspaceTypes";
 import { MeetingView } from "./MeetingView";
 import { refusal } from "@/api/testing/refusal";
 

@@ -7,11 +7,11 @@ import { useCallback, useEffect, useState } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { Button } from "@/ui/Button";
-import { markBlocked } from "../workspace/blockedMeeting";
-import { workspaceTexts } from "../workspace/texts";
-import type { ActiveMeeting, WorkspaceViewCallbacks } from "../workspace/workspaceTypes";
+import { markBlocked } from "./blockedMeeting";
+import type { ActiveMeeting, WorkspaceViewCallbacks } from "../context/workspaceTypes";
 import { refusalOfCode, type ViewerRefusal } from "./liveViewerRules";
 import { MeetingSession } from "./MeetingSession";
+import { meetingTexts } from "./texts";
 import { useMeetingDetail } from "./useMeetingDetail";
 
 const runningStates = new Set(["connecting", "recording", "paused", "finalizing"]);
@@ -34,7 +34,7 @@ export function MeetingView({
   callbacks,
 }: MeetingViewProps) {
   const { user } = useAuth({ requireAuth: true });
-  const texts = useTexts(workspaceTexts).view;
+  const texts = useTexts(meetingTexts).view;
   const { detail, failed, failureDetail, failureCode, reload } = useMeetingDetail(
     recordingId,
     user !== null,

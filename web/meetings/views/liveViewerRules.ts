@@ -1,14 +1,20 @@
 // When the meeting page follows a live meeting over the viewer socket, and how what arrives there
 // becomes the page's notes, summary and finished meeting.
-import type { Meeting, MeetingNote } from "@/api/meetingDetail";
+import {
+  meetingStatus,
+  meetingStatusOf,
+  type Meeting,
+  type MeetingStatus,
+  type MeetingNote,
+} from "@/api/meetingDetail";
 import type { DoneFrame, LiveNote, ServerFrame } from "@/api/speech";
 import type { AccessDecision } from "../stream/viewerSocket";
-import { blockedParticipantCode } from "../workspace/blockedMeeting";
+import { blockedParticipantCode } from "./blockedMeeting";
 import type { PublishedSummary } from "../summary/useMeetingSummary";
 
 /** What the page knows when deciding whether to follow the meeting. */
 export type FollowFacts = {
-  status: string;
+  status: MeetingStatus;
   /** The user runs this meeting (and does not merely watch it). */
   operates: boolean;
   /** The tab chose not to take the meeting over, or was superseded by another one. */
@@ -19,7 +25,7 @@ export type FollowFacts = {
 
 /** A live meeting that this tab does not operate is followed as any other member sees it. */
 export function followsLiveMeeting({ status, operates, readOnly, sessionLive }: FollowFacts) {
-  return status === "uploading" && !sessionLive && (!operates || readOnly);
+  return status === meetingStatus.uploading && !sessionLive && (!operates || readOnly);
 }
 
 /** Why the server keeps this user out of the meeting. */
@@ -42,7 +48,7 @@ export type ViewerFacts = FollowFacts & { scheduled: boolean };
  */
 export function opensViewer(facts: ViewerFacts): boolean {
   if (facts.sessionLive) return false;
-  return followsLiveMeeting(facts) || (facts.scheduled && facts.status === "pending");
+  return followsLiveMeeting(facts) || (facts.scheduled && facts.status === meetingStatus.pending);
 }
 
 const text = (value: unknown): string | null => (typeof value === "string" ? value : null);
@@ -90,7 +96,7 @@ export function noteFromFrame(frame: ServerFrame): MeetingNote | null {
 
 /** The page's copy of a meeting that the viewer's "done" frame ended. */
 export function endedMeetingFields(frame: DoneFrame): Partial<Meeting> {
-  const fields: Partial<Meeting> = { status: text(frame.status) ?? "done" };
+  const fields: Partial<Meeting> = { status: meetingStatusOf(frame.status) ?? meetingStatus.done };
   if (typeof frame.error_code === "number") fields.error_code = frame.error_code;
   if (typeof frame.duration === "number" && Number.isFinite(frame.duration)) {
     fields.duration_seconds = frame.duration;

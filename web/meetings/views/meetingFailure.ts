@@ -1,6 +1,6 @@
 // What a finished meeting says about how it ended: the error it failed with and the reason the
 // system ended it on its own, and the state the page names for it.
-import type { Meeting } from "@/api/meetingDetail";
+import { isFinishedStatus, meetingStatus, type Meeting } from "@/api/meetingDetail";
 import { displayedErrorCode, isFailedRecording } from "../recording/errorCodes";
 import type { RecorderState } from "../recording/recorderTypes";
 import { stateLabel, type MeetingStateLabel } from "./texts";
@@ -29,8 +29,6 @@ type EndingFields = Pick<
   "status" | "error_code" | "error_message" | "auto_finalized_reason"
 >;
 
-const finishedStatuses = new Set(["done", "error"]);
-
 function present(value: unknown): boolean {
   return (
     value !== undefined && value !== null && !(typeof value === "string" && value.trim() === "")
@@ -39,9 +37,11 @@ function present(value: unknown): boolean {
 
 /** The ending a finished meeting shows; null for a live one or one that simply ended. */
 export function meetingEnding(meeting: EndingFields): MeetingEnding | null {
-  if (!finishedStatuses.has(meeting.status)) return null;
+  if (!isFinishedStatus(meeting.status)) return null;
   const failed =
-    meeting.status === "error" || present(meeting.error_code) || present(meeting.error_message);
+    meeting.status === meetingStatus.error ||
+    present(meeting.error_code) ||
+    present(meeting.error_message);
   const reason = present(meeting.auto_finalized_reason)
     ? (endReasons as readonly unknown[]).includes(meeting.auto_finalized_reason)
       ? (meeting.auto_finalized_reason as EndReason)
@@ -66,6 +66,6 @@ export type StateFacts = {
  */
 export function shownStateLabel({ live, recorderState, meeting }: StateFacts): MeetingStateLabel {
   if (live) return stateLabel(recorderState);
-  if (finishedStatuses.has(meeting.status) && isFailedRecording(meeting)) return "failed";
+  if (isFinishedStatus(meeting.status) && isFailedRecording(meeting)) return "failed";
   return stateLabel(recorderState === "done" ? "done" : meeting.status);
 }

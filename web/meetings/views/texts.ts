@@ -23,9 +23,6 @@ export type MeetingTexts = {
   pause: string;
   resume: string;
   end: string;
-  transcript: string;
-  noTranscript: string;
-  speaking: string;
   notes: string;
   notePlaceholder: string;
   addNote: string;
@@ -44,6 +41,17 @@ export type MeetingTexts = {
   hostAway: string;
   /** How a finished meeting ended. */
   ending: { title: string; reasons: Record<EndReason, string> };
+  /** The page as the workspace hosts it: loading, refusals and its two ways out. */
+  view: {
+    loading: string;
+    loadFailed: string;
+    retry: string;
+    blocked: string;
+    /** The user may not watch the meeting anonymously. */
+    observeForbidden: string;
+    goBack: string;
+    minimize: string;
+  };
   takeover: {
     title: string;
     body: string;
@@ -74,9 +82,6 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     pause: "Pause",
     resume: "Resume",
     end: "End meeting",
-    transcript: "Transcript",
-    noTranscript: "No transcript yet.",
-    speaking: "Speaking…",
     notes: "Notes",
     notePlaceholder: "Write a note",
     addNote: "Add note",
@@ -100,6 +105,16 @@ export const meetingTexts: TextTable<MeetingTexts> = {
         start_abandoned: "The meeting was closed because its recording never started.",
         other: "The system ended the meeting automatically.",
       },
+    },
+    view: {
+      loading: "Loading meeting…",
+      loadFailed: "Could not load meeting.",
+      retry: "Retry",
+      blocked:
+        "You are not allowed to join this meeting. Please contact the host or project manager for details.",
+      observeForbidden: "You may not view this meeting anonymously.",
+      goBack: "Go back",
+      minimize: "Minimize",
     },
     takeover: {
       title: "The meeting is connected on another device",
@@ -128,9 +143,6 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     pause: "一時停止",
     resume: "再開",
     end: "会議を終了",
-    transcript: "文字起こし",
-    noTranscript: "まだ文字起こしはありません。",
-    speaking: "発話中…",
     notes: "メモ",
     notePlaceholder: "メモを入力",
     addNote: "メモを追加",
@@ -153,6 +165,16 @@ export const meetingTexts: TextTable<MeetingTexts> = {
         start_abandoned: "録音が開始されなかったため、会議は終了しました。",
         other: "システムが会議を自動的に終了しました。",
       },
+    },
+    view: {
+      loading: "会議を読み込んでいます…",
+      loadFailed: "Could not load meeting.",
+      retry: "Retry",
+      blocked:
+        "この会議に参加することは許可されていません。詳しくはホストまたはプロジェクトマネージャーにお問い合わせください。",
+      observeForbidden: "この会議を匿名で閲覧することはできません。",
+      goBack: "戻る",
+      minimize: "最小化",
     },
     takeover: {
       title: "会議は別のデバイスで接続されています",
@@ -181,9 +203,6 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     pause: "Tạm dừng",
     resume: "Tiếp tục",
     end: "Kết thúc cuộc họp",
-    transcript: "Bản ghi",
-    noTranscript: "Chưa có bản ghi.",
-    speaking: "Đang nói…",
     notes: "Ghi chú",
     notePlaceholder: "Viết ghi chú",
     addNote: "Thêm ghi chú",
@@ -206,6 +225,16 @@ export const meetingTexts: TextTable<MeetingTexts> = {
         start_abandoned: "Cuộc họp đã được đóng vì việc ghi âm không bắt đầu được.",
         other: "Hệ thống đã tự động kết thúc cuộc họp.",
       },
+    },
+    view: {
+      loading: "Đang tải cuộc họp…",
+      loadFailed: "Không tải được cuộc họp.",
+      retry: "Thử lại",
+      blocked:
+        "Bạn không được phép tham gia cuộc họp này. Vui lòng liên hệ chủ trì hoặc quản lý dự án để biết thêm chi tiết.",
+      observeForbidden: "Bạn không được xem cuộc họp này ở chế độ ẩn danh.",
+      goBack: "Quay lại",
+      minimize: "Thu nhỏ",
     },
     takeover: {
       title: "Cuộc họp đang được kết nối trên thiết bị khác",

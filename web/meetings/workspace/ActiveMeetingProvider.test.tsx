@@ -2,13 +2,13 @@ import { act, fireEvent, render, renderHook, screen } from "@testing-library/rea
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { RunningMeeting } from "@/api/activeMeeting";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
-import {
-  ActiveMeetingProvider,
-  useActiveMeeting,
-  workspaceOpenClass,
-  type ActiveMeetingContextValue,
-} from "./ActiveMeetingProvider";
-import type { ActiveMeeting, WorkspaceViewCallbacks } from "./workspaceTypes";
+import { useActiveMeeting } from "../context/activeMeetingContext";
+import type {
+  ActiveMeeting,
+  ActiveMeetingContextValue,
+  WorkspaceViewCallbacks,
+} from "../context/workspaceTypes";
+import { ActiveMeetingProvider, workspaceOpenClass } from "./ActiveMeetingProvider";
 
 // The router, the session and the backend are reduced to what the workspace reads from them. The
 // meeting view is a small stand-in with state of its own, so that a remount would show.

@@ -4,8 +4,9 @@
 // page while shown, shrinks into a floating card while hidden, and, while no meeting is open,
 // offers to go back to a meeting of the user that still runs.
 import { usePathname, useRouter, useSearchParams } from "next/navigation";
-import { createContext, Suspense, useContext, useEffect, useState, type ReactNode } from "react";
+import { Suspense, useEffect, useState, type ReactNode } from "react";
 import { useAuthContext } from "@/shell/session/AuthProvider";
+import { ActiveMeetingContext } from "../context/activeMeetingContext";
 import { cardPosition, showsCard } from "./cardRules";
 import {
   LazyMeetingCard,
@@ -17,19 +18,9 @@ import { currentLocation, useMeetingWorkspace } from "./useMeetingWorkspace";
 import { useReconnectNotice } from "./useReconnectNotice";
 import { useWindowWidth } from "./useWindowWidth";
 import { meetingsTabHref } from "./workspaceRules";
-import type { ActiveMeetingContextValue } from "./workspaceTypes";
-
-export type {
-  ActiveMeeting,
-  ActiveMeetingContextValue,
-  OpenWorkspaceOptions,
-  WorkspaceSetup,
-} from "./workspaceTypes";
 
 /** The body's class while the layer is shown over the page. */
 export const workspaceOpenClass = "active-meeting-workspace-open";
-
-const ActiveMeetingContext = createContext<ActiveMeetingContextValue | null>(null);
 
 // The query is read in its own Suspense boundary so that pages stay statically exported.
 function LocationWatcher({ onLocation }: { onLocation(location: string): void }) {
@@ -102,12 +93,4 @@ export function ActiveMeetingProvider({ children }: { children: ReactNode }) {
       ) : null}
     </ActiveMeetingContext.Provider>
   );
-}
-
-/** The meeting workspace; only inside `ActiveMeetingProvider`. */
-export function useActiveMeeting(): ActiveMeetingContextValue {
-  const value = useContext(ActiveMeetingContext);
-  if (value === null)
-    throw new Error("useActiveMeeting must be used inside <ActiveMeetingProvider>");
-  return value;
 }

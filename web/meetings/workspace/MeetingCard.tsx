@@ -6,7 +6,7 @@ import { useTexts } from "@/i18n/LanguageProvider";
 import { focusRing } from "@/ui/Button";
 import { cardDefaults, cardStateLabel, lastCharacters } from "./cardRules";
 import { workspaceTexts } from "./texts";
-import type { ActiveMeeting } from "./workspaceTypes";
+import type { ActiveMeeting } from "../context/workspaceTypes";
 
 /** The card of `meeting`, centred at `position` near the bottom of the window. */
 export function MeetingCard({

@@ -3,7 +3,7 @@
 // The layer that holds the open meeting's view. Hiding it only stops drawing it: the view stays
 // mounted, so its microphone, sockets and transcript carry on behind the other pages.
 import { LazyMeetingView } from "../views/LazyMeetingView";
-import type { WorkspaceRecord, WorkspaceViewCallbacks } from "./workspaceTypes";
+import type { WorkspaceRecord, WorkspaceViewCallbacks } from "../context/workspaceTypes";
 
 /** The meeting of `record`, shown or hidden. */
 export function MeetingLayer({

@@ -1,7 +1,7 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { LanguageProvider } from "@/i18n/LanguageProvider";
-import type { ActiveMeetingContextValue, OpenWorkspaceOptions } from "./workspaceTypes";
+import type { ActiveMeetingContextValue, OpenWorkspaceOptions } from "../context/workspaceTypes";
 import { MeetingPage } from "./MeetingPage";
 
 // The address and the workspace are the page's only inputs; the workspace is a recorder here.
@@ -9,7 +9,7 @@ const page = vi.hoisted(() => ({ query: "id=r1", opens: true }));
 const workspace = vi.hoisted(() => ({ value: null as unknown as ActiveMeetingContextValue }));
 vi.mock("next/navigation", () => ({ useSearchParams: () => new URLSearchParams(page.query) }));
 vi.mock("@/shell/session/AuthProvider", () => ({ useAuth: () => ({ user: { id: "u1" } }) }));
-vi.mock("./ActiveMeetingProvider", () => ({ useActiveMeeting: () => workspace.value }));
+vi.mock("../context/activeMeetingContext", () => ({ useActiveMeeting: () => workspace.value }));
 
 const opened: OpenWorkspaceOptions[] = [];
 

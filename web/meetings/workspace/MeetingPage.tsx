@@ -7,7 +7,7 @@ import { useEffect, useState } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
 import { Button } from "@/ui/Button";
-import { useActiveMeeting } from "./ActiveMeetingProvider";
+import { useActiveMeeting } from "../context/activeMeetingContext";
 import { workspaceTexts } from "./texts";
 
 /** Opens the meeting named by the address; says so when another meeting holds the workspace. */

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { cardPosition, cardStateLabel, lastCharacters, showsCard } from "./cardRules";
 import { workspaceRecord } from "./workspaceRules";
-import type { ActiveMeeting } from "./workspaceTypes";
+import type { ActiveMeeting } from "../context/workspaceTypes";
 
 const meeting: ActiveMeeting = {
   projectId: "p1",

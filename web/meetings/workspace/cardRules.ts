@@ -1,5 +1,5 @@
 // What the floating meeting card shows and where it stands.
-import type { ActiveMeeting, WorkspaceRecord } from "./workspaceTypes";
+import type { ActiveMeeting, WorkspaceRecord } from "../context/workspaceTypes";
 
 /** Layout figures of the floating cards. */
 export const cardDefaults = {

@@ -1,6 +1,7 @@
 // Watching the backend for a meeting of this user that still runs elsewhere (after a reload, or in
 // another window), so that the user can go back to it.
 import type { RunningMeeting } from "@/api/activeMeeting";
+import { isFinishedStatus } from "@/api/meetingDetail";
 import { stopRecentlyRequested } from "../setup/meetingSetup";
 
 /** Timing of the poll. */
@@ -32,7 +33,7 @@ export function reconnectStep(reply: PollReply, emptyReplies: number, now: numbe
       emptyReplies: empty,
     };
   }
-  const ended = meeting.status === "done" || meeting.status === "error";
+  const ended = isFinishedStatus(meeting.status);
   // A meeting the user just asked to end is on its way out; an older request is forgotten.
   if (ended || stopRecentlyRequested(meeting.id, now))
     return { notice: null, pollAgain: false, emptyReplies: 0 };

@@ -1,5 +1,5 @@
 // Texts of the meeting workspace: the floating card, the end-of-meeting overlay, the reconnect
-// notice and the hosted meeting's loading states.
+// notice and the notice that another meeting holds the workspace.
 import type { TextTable } from "@/i18n";
 import type { CardStateLabel } from "./cardRules";
 
@@ -23,14 +23,6 @@ export type WorkspaceTexts = {
     dismiss: string;
   };
   view: {
-    loading: string;
-    loadFailed: string;
-    retry: string;
-    blocked: string;
-    /** The user may not watch the meeting anonymously. */
-    observeForbidden: string;
-    goBack: string;
-    minimize: string;
     otherMeetingOpen: string;
     openThatMeeting: string;
   };
@@ -69,14 +61,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
       dismiss: "Dismiss meeting notice",
     },
     view: {
-      loading: "Loading meeting…",
-      loadFailed: "Could not load meeting.",
-      retry: "Retry",
-      blocked:
-        "You are not allowed to join this meeting. Please contact the host or project manager for details.",
-      observeForbidden: "You may not view this meeting anonymously.",
-      goBack: "Go back",
-      minimize: "Minimize",
       otherMeetingOpen: "Another meeting is open. Leave or end it before opening this one.",
       openThatMeeting: "Open that meeting",
     },
@@ -110,14 +94,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
     },
     // The loading failure reads the same as in English.
     view: {
-      loading: "会議を読み込んでいます…",
-      loadFailed: "Could not load meeting.",
-      retry: "Retry",
-      blocked:
-        "この会議に参加することは許可されていません。詳しくはホストまたはプロジェクトマネージャーにお問い合わせください。",
-      observeForbidden: "この会議を匿名で閲覧することはできません。",
-      goBack: "戻る",
-      minimize: "最小化",
       otherMeetingOpen:
         "別の会議が開いています。この会議を開く前に、その会議から退出するか終了してください。",
       openThatMeeting: "その会議を開く",
@@ -151,14 +127,6 @@ export const workspaceTexts: TextTable<WorkspaceTexts> = {
       dismiss: "Đóng thông báo cuộc họp",
     },
     view: {
-      loading: "Đang tải cuộc họp…",
-      loadFailed: "Không tải được cuộc họp.",
-      retry: "Thử lại",
-      blocked:
-        "Bạn không được phép tham gia cuộc họp này. Vui lòng liên hệ chủ trì hoặc quản lý dự án để biết thêm chi tiết.",
-      observeForbidden: "Bạn không được xem cuộc họp này ở chế độ ẩn danh.",
-      goBack: "Quay lại",
-      minimize: "Thu nhỏ",
       otherMeetingOpen:
         "Một cuộc họp khác đang mở. Hãy rời hoặc kết thúc cuộc họp đó trước khi mở cuộc họp này.",
       openThatMeeting: "Mở cuộc họp đó",

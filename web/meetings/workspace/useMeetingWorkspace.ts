@@ -19,7 +19,7 @@ import type {
   OpenWorkspaceOptions,
   WorkspaceRecord,
   WorkspaceViewCallbacks,
-} from "./workspaceTypes";
+} from "../context/workspaceTypes";
 
 /** The meeting that just ended, while its overlay shows. */
 export type EndedMeeting = { recordingId: string; projectId: string; fromLocation: string };

@@ -8,7 +8,11 @@ import {
   navigationOutcome,
   workspaceRecord,
 } from "./workspaceRules";
-import type { ActiveMeeting, OpenWorkspaceOptions, WorkspaceRecord } from "./workspaceTypes";
+import type {
+  ActiveMeeting,
+  OpenWorkspaceOptions,
+  WorkspaceRecord,
+} from "../context/workspaceTypes";
 
 function summary(fields: Partial<ActiveMeeting> = {}): ActiveMeeting {
   return {
@@ -65,7 +69,7 @@ describe("opening the workspace", () => {
   });
 
   it("starts the summary from the initial record's schedule", () => {
-    const initialRecording = { id: "r", project_id: "p", name: "R", status: "pending" };
+    const initialRecording = { id: "r", project_id: "p", name: "R", status: "pending" as const };
     expect(
       initialSummary({
         projectId: "p",

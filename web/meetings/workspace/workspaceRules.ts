@@ -1,7 +1,11 @@
 // When the workspace opens, takes a view's report, hides by itself on navigation, and closes
 // instead of hiding.
 import { projectHref, recordingHref } from "@/lib/routes";
-import type { ActiveMeeting, OpenWorkspaceOptions, WorkspaceRecord } from "./workspaceTypes";
+import type {
+  ActiveMeeting,
+  OpenWorkspaceOptions,
+  WorkspaceRecord,
+} from "../context/workspaceTypes";
 
 /** The name of a meeting that has none yet. */
 export const defaultMeetingName = "New customer meeting";

@@ -8,7 +8,7 @@ import { Suspense, useEffect, useRef, useState, type ReactNode } from "react";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { isDesktopApp } from "@/lib/config";
 import { isRecordingPath } from "@/lib/routes";
-import { useActiveMeeting } from "@/meetings/workspace/ActiveMeetingProvider";
+import { useActiveMeeting } from "@/meetings/context/activeMeetingContext";
 import { useDisplayStyleSync } from "@/shell/display-style/useDisplayStyleSync";
 import { useAppShellContext } from "@/shell/page/AppShellProvider";
 import { useAuth } from "@/shell/session/AuthProvider";

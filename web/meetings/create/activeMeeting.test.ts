@@ -6,9 +6,9 @@ import {
   fillActiveMeetingMessage,
   type BlockedAction,
 } from "./activeMeeting";
-import { lifecycleTexts } from "./texts";
+import { activeMeetingTexts } from "./texts";
 
-const messages = lifecycleTexts.en.activeMeeting;
+const messages = activeMeetingTexts.en.activeMeeting;
 const other: ActiveMeeting = {
   id: "m2",
   name: "Budget review",

@@ -22,7 +22,7 @@ export function activeMeetingTemplate(
   action: BlockedAction,
   messages: ActiveMeetingMessages,
 ): string {
-  const operating = meetingOperatorId({ ...meeting, status: meeting.status ?? "" }) === userId;
+  const operating = meetingOperatorId(meeting) === userId;
   if (operating) return action === "create" ? messages.operatingCreate : messages.operatingResume;
   return action === "create" ? messages.attendingCreate : messages.attendingResume;
 }

@@ -3,26 +3,26 @@
 import Link from "next/link";
 import type { ActiveMeeting } from "@/api/meetingLifecycle";
 import { recordingHref } from "@/lib/routes";
+import { useTexts } from "@/i18n/LanguageProvider";
 import { linkClass } from "@/ui/FormControls";
 import {
   activeMeetingTemplate,
   fillActiveMeetingMessage,
   type BlockedAction,
 } from "./activeMeeting";
-import type { LifecycleTexts } from "./texts";
+import { activeMeetingTexts } from "./texts";
 
 /** The notice for `meeting` blocking `action` of user `userId`. */
 export function ActiveMeetingNotice({
   meeting,
   userId,
   action,
-  texts,
 }: {
   meeting: ActiveMeeting;
   userId: string;
   action: BlockedAction;
-  texts: LifecycleTexts;
 }) {
+  const texts = useTexts(activeMeetingTexts);
   const template = activeMeetingTemplate(meeting, userId, action, texts.activeMeeting);
   return (
     <div role="alert" className="rounded-card border border-danger/40 bg-danger/10 p-3 text-danger">

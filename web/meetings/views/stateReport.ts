@@ -1,8 +1,9 @@
 // The summary a hosted meeting view reports to the workspace, and the hook that reports it
 // whenever one of its fields changes.
+import { isFinishedStatus, type MeetingStatus } from "@/api/meetingDetail";
 import { useEffect } from "react";
 import type { TranscriptSegment } from "@/api/speech";
-import type { ActiveMeeting } from "./workspaceTypes";
+import type { ActiveMeeting } from "../context/workspaceTypes";
 
 /** What the view knows that the summary is made of. */
 export type ReportSource = {
@@ -10,7 +11,7 @@ export type ReportSource = {
     id: string;
     project_id: string;
     name: string;
-    status: string;
+    status: MeetingStatus;
     scheduled?: boolean | null;
   };
   /** The session's state. */
@@ -27,7 +28,7 @@ export type ReportSource = {
  */
 export function meetingSummary(source: ReportSource): ActiveMeeting {
   const { meeting } = source;
-  const finished = meeting.status === "done" || meeting.status === "error";
+  const finished = isFinishedStatus(meeting.status);
   const latest = source.partials.at(-1) ?? source.finals.at(-1);
   return {
     projectId: meeting.project_id,

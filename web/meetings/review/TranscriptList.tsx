@@ -3,7 +3,7 @@ import type { ReactNode } from "react";
 import type { StoredSegment } from "@/api/meetingDetail";
 import type { LiveRow } from "../stream/transcriptRows";
 import { rowTime } from "../stream/rowDisplay";
-import type { MeetingTexts } from "./texts";
+import type { ReviewTexts } from "./texts";
 
 /** One row to show, stored or live. */
 export type TranscriptRow = StoredSegment | LiveRow;
@@ -24,7 +24,7 @@ export function TranscriptItem({
 }: {
   row: TranscriptRow;
   speakerLabels: Record<string, string>;
-  texts: MeetingTexts;
+  texts: ReviewTexts;
   actions?: ReactNode;
 }) {
   const final = isFinalRow(row);
@@ -51,7 +51,7 @@ export function TranscriptList({
 }: {
   rows: TranscriptRow[];
   speakerLabels: Record<string, string>;
-  texts: MeetingTexts;
+  texts: ReviewTexts;
   /** Controls shown beside a row's speaker and time (the important mark). */
   rowActions?: (row: TranscriptRow) => ReactNode;
 }) {

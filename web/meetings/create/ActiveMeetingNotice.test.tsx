@@ -1,18 +1,19 @@
 import { render, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
+import { LanguageProvider } from "@/i18n/LanguageProvider";
 import { ActiveMeetingNotice } from "./ActiveMeetingNotice";
-import { lifecycleTexts } from "./texts";
 
 describe("active meeting notice", () => {
   // Proves the names are bold and the link opens the other meeting.
   it("names the other meeting and links to it", () => {
     render(
-      <ActiveMeetingNotice
-        meeting={{ id: "m 2", name: "Budget", project_name: "Finance", created_by: "u1" }}
-        userId="u1"
-        action="resume"
-        texts={lifecycleTexts.en}
-      />,
+      <LanguageProvider>
+        <ActiveMeetingNotice
+          meeting={{ id: "m 2", name: "Budget", project_name: "Finance", created_by: "u1" }}
+          userId="u1"
+          action="resume"
+        />
+      </LanguageProvider>,
     );
     const notice = screen.getByRole("alert");
     expect(notice).toHaveTextContent(
