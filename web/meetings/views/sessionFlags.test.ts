@@ -24,6 +24,17 @@ describe("sessionFlags", () => {
       { operates: true, manages: true, live: false, startButton: "start", viewer: false },
     ],
     [
+      "the owner opens a meeting being made from an audio file",
+      {
+        meeting: {
+          ...owner.meeting,
+          status: "processing_audio",
+          audio_source_mode: "file_upload",
+        },
+      },
+      { operates: true, startButton: null, summarySwitch: false },
+    ],
+    [
       "the owner records",
       { meeting: liveMeeting, recorderState: "recording", endPath: "endDialog" },
       {

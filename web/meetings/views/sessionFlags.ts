@@ -75,7 +75,9 @@ export function sessionFlags(facts: SessionFacts): SessionFlags {
   const scheduled = meeting.scheduled === true;
   const followFacts = { status: meeting.status, operates, readOnly, sessionLive: live };
   const following = followsLiveMeeting(followFacts);
-  const startable = !finished || scheduled || resumesEnded(meeting);
+  // A meeting made from an audio file is transcribed by the server and never records live.
+  const fromFile = meeting.audio_source_mode === "file_upload";
+  const startable = !fromFile && (!finished || scheduled || resumesEnded(meeting));
   const canStart = operates && startable && !live && !readOnly && !facts.takeoverOffered;
   return {
     operates,
@@ -97,6 +99,6 @@ export function sessionFlags(facts: SessionFacts): SessionFlags {
     moveHereButton: readOnly && !live && operates && !finished,
     summaryOwner: operates && !readOnly,
     summaryLive: recorderState === "recording" || recorderState === "paused",
-    summarySwitch: operates && !finished && meeting.audio_source_mode !== "file_upload",
+    summarySwitch: operates && !finished && !fromFile,
   };
 }
