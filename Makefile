@@ -2,15 +2,19 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 export NEXT_TELEMETRY_DISABLED = 1
+# Each phase's time goes to this list; `make test` prints it at the end.
+PHASES := $(abspath $(BUILD))/phases.txt
+TIMED = tools/timed.sh $(PHASES)
 
-.PHONY: setup build run test test-tsan bench format fuzz package
+.PHONY: setup build run test test-tsan bench format fuzz package phases-reset
 
 setup:
-	tools/setup.sh
+	@mkdir -p $(BUILD)
+	$(TIMED) setup tools/setup.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD) -j $(JOBS)
+	$(TIMED) configure cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(TIMED) build cmake --build $(BUILD) -j $(JOBS)
 
 # The Debian packages build/tavrel_VERSION_amd64.deb and build/tavrel-service_VERSION_amd64.deb.
 package: build
@@ -19,15 +23,21 @@ package: build
 run: build
 	tools/run.sh $(BUILD) $(ARGS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 900 -j 2
+test: phases-reset build
+	$(TIMED) tests ctest --test-dir $(BUILD) --output-on-failure --timeout 900 -j 2
 	$(MAKE) test-tsan
+	@echo "phases:" && cat $(PHASES)
+
+phases-reset:
+	@mkdir -p $(BUILD) && rm -f $(PHASES)
 
 # The concurrency tests again, under ThreadSanitizer, in a build of their own.
 test-tsan: setup
-	cmake -S . -B $(BUILD)-tsan -DTAVREL_TSAN=ON -DCMAKE_BUILD_TYPE=Debug -DTAVREL_WEB_BUILD=OFF
-	cmake --build $(BUILD)-tsan -j $(JOBS) --target host_tests
-	cd $(BUILD)-tsan && ctest --output-on-failure -R 'AnnotationConcurrency|ShellHost|AnnotationClose'
+	$(TIMED) tsan-build cmake -S . -B $(BUILD)-tsan -DTAVREL_TSAN=ON -DCMAKE_BUILD_TYPE=Debug \
+		-DTAVREL_WEB_BUILD=OFF
+	$(TIMED) tsan-build cmake --build $(BUILD)-tsan -j $(JOBS) --target host_tests
+	$(TIMED) tsan-tests ctest --test-dir $(BUILD)-tsan --output-on-failure \
+		-R 'AnnotationConcurrency|ShellHost|AnnotationClose'
 
 # The fuzz targets, built with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers, each fuzzed for FUZZ_SECONDS (FUZZ_TARGETS="site keys" picks some).
