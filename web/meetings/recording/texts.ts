@@ -1,7 +1,7 @@
 // Texts of the recording session: every recording error code and the session's own messages.
 import type { TextTable } from "@/i18n";
 import type { handshakeMessages } from "../stream/handshakeMessages";
-import type { KnownErrorCode } from "./errorCodes";
+import type { RecordingErrorCode } from "@/api/recordingErrors";
 
 /** Messages the session sets as its error; they are stored in English and shown translated. */
 export const sessionMessages = {
@@ -16,7 +16,7 @@ type SessionMessage = (typeof sessionMessages)[keyof typeof sessionMessages];
 
 /** The texts of one language. */
 export type RecordingTexts = {
-  codes: Record<KnownErrorCode, string>;
+  codes: Record<RecordingErrorCode, string>;
   permissionDenied: string;
   noAudioInput: string;
   /** Replaces the speech provider's name in any error shown. */

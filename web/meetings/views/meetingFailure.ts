@@ -3,7 +3,18 @@
 import { isFinishedStatus, meetingStatus, type Meeting } from "@/api/meetingDetail";
 import { displayedErrorCode, isFailedRecording } from "../recording/errorCodes";
 import type { RecorderState } from "../recording/recorderTypes";
-import { stateLabel, type MeetingStateLabel } from "./texts";
+
+/** The label a meeting page gives its state. */
+export type MeetingStateLabel =
+  | "connecting"
+  | "recording"
+  | "processing_audio"
+  | "transcribing"
+  | "paused"
+  | "finalizing"
+  | "done"
+  | "failed"
+  | "other";
 
 /** The end reasons the page has a text for; any other reads as "other". */
 export const endReasons = [
@@ -68,4 +79,20 @@ export function shownStateLabel({ live, recorderState, meeting }: StateFacts): M
   if (live) return stateLabel(recorderState);
   if (isFinishedStatus(meeting.status) && isFailedRecording(meeting)) return "failed";
   return stateLabel(recorderState === "done" ? "done" : meeting.status);
+}
+
+/** The label key of a session state, or of the meeting's status when no session runs. */
+function stateLabel(state: string): MeetingStateLabel {
+  if (state === "uploading") return "recording";
+  const known: readonly string[] = [
+    "connecting",
+    "recording",
+    "processing_audio",
+    "transcribing",
+    "paused",
+    "finalizing",
+    "done",
+  ];
+  if (state === "error") return "failed";
+  return known.includes(state) ? (state as MeetingStateLabel) : "other";
 }

@@ -7,8 +7,7 @@ import { resumesEnded } from "../lifecycle/resumeFlow";
 import type { RecorderState } from "../recording/recorderTypes";
 import { meetingOperatorId } from "../setup/autoStart";
 import { followsLiveMeeting, opensViewer } from "./liveViewerRules";
-import { shownStateLabel } from "./meetingFailure";
-import type { MeetingStateLabel } from "./texts";
+import { shownStateLabel, type MeetingStateLabel } from "./meetingFailure";
 
 /** What the flags are made of. */
 export type SessionFacts = {

@@ -1,18 +1,6 @@
 // Texts of the meeting page.
 import type { TextTable } from "@/i18n";
-import type { EndReason } from "./meetingFailure";
-
-/** The session's and meeting's states the page names. */
-export type MeetingStateLabel =
-  | "connecting"
-  | "recording"
-  | "processing_audio"
-  | "transcribing"
-  | "paused"
-  | "finalizing"
-  | "done"
-  | "failed"
-  | "other";
+import type { EndReason, MeetingStateLabel } from "./meetingFailure";
 
 /** The texts of one language. */
 export type MeetingTexts = {
@@ -246,19 +234,3 @@ export const meetingTexts: TextTable<MeetingTexts> = {
     },
   },
 };
-
-/** The label key of a session state, or of the meeting's status when no session runs. */
-export function stateLabel(state: string): MeetingStateLabel {
-  if (state === "uploading") return "recording";
-  const known: readonly string[] = [
-    "connecting",
-    "recording",
-    "processing_audio",
-    "transcribing",
-    "paused",
-    "finalizing",
-    "done",
-  ];
-  if (state === "error") return "failed";
-  return known.includes(state) ? (state as MeetingStateLabel) : "other";
-}

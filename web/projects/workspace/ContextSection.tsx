@@ -6,7 +6,7 @@ import { patchProject } from "@/api/projects";
 import { listedOrOther, speechDomains, speechTopics } from "@/api/speech";
 import { SelectField, TextAreaField } from "@/ui/FormControls";
 import { meetingContextPatch } from "./settingsPatches";
-import type { SettingsProps } from "./SettingsTab";
+import type { SettingsProps } from "./settingsProps";
 import { SettingsForm, useSectionSave } from "./SettingsSection";
 
 /** The meeting context settings. */

@@ -8,7 +8,7 @@ import { deleteProject } from "@/api/projects";
 import { Button } from "@/ui/Button";
 import { ConfirmDialog } from "@/ui/ConfirmDialog";
 import { dropStoredProject } from "./projectStore";
-import type { SettingsProps } from "./SettingsTab";
+import type { SettingsProps } from "./settingsProps";
 import { SettingsSection } from "./SettingsSection";
 
 /** The delete section. */

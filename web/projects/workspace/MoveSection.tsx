@@ -5,7 +5,7 @@ import { useEffect, useId, useState } from "react";
 import { fetchParentOptions, moveProjectParent, type ParentOptions } from "@/api/projects";
 import { SelectField } from "@/ui/FormControls";
 import { dropStoredProject } from "./projectStore";
-import type { SettingsProps } from "./SettingsTab";
+import type { SettingsProps } from "./settingsProps";
 import { SettingsForm, useSectionSave } from "./SettingsSection";
 
 const TOP_LEVEL = "";

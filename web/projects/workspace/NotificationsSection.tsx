@@ -5,7 +5,7 @@ import { useState } from "react";
 import { patchProject } from "@/api/projects";
 import { notificationKeys } from "./projectRecord";
 import { notificationsPatch } from "./settingsPatches";
-import type { SettingsProps } from "./SettingsTab";
+import type { SettingsProps } from "./settingsProps";
 import { SettingsForm, useSectionSave } from "./SettingsSection";
 
 /** The notification settings. */

@@ -19,7 +19,7 @@ import {
   overviewPatch,
   type OverviewForm,
 } from "./settingsPatches";
-import type { SettingsProps } from "./SettingsTab";
+import type { SettingsProps } from "./settingsProps";
 import { SettingsForm, useSectionSave } from "./SettingsSection";
 
 /** The overview settings. */

@@ -19,7 +19,7 @@ import {
   partnerToSend,
   type PartnerFilter,
 } from "./partnerFilters";
-import type { SettingsProps } from "./SettingsTab";
+import type { SettingsProps } from "./settingsProps";
 import { SettingsSection, useSectionSave } from "./SettingsSection";
 
 const emptyForm: PartnerFields = { name: "", title: "", email: "", phone: "", note: "" };

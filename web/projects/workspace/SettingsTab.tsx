@@ -7,16 +7,7 @@ import { MoveSection } from "./MoveSection";
 import { NotificationsSection } from "./NotificationsSection";
 import { OverviewSection } from "./OverviewSection";
 import { PartnersSection } from "./PartnersSection";
-import type { WorkspaceRights } from "./rights";
-import type { WorkspaceTexts } from "./texts";
-import type { ProjectRecordState } from "./useProjectRecord";
-
-/** Properties of the settings tab and of each of its sections. */
-export type SettingsProps = {
-  project: ProjectRecordState;
-  rights: WorkspaceRights;
-  texts: WorkspaceTexts;
-};
+import type { SettingsProps } from "./settingsProps";
 
 /** The project's settings. */
 export function SettingsTab(props: SettingsProps) {
