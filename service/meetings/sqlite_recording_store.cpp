@@ -41,6 +41,14 @@ constexpr const char* scannedTextCondition =
     "instr(lower(s.text), lower(?4)) > 0) OR EXISTS (SELECT 1 FROM recording_notes n WHERE "
     "n.recording_id = r.id AND instr(lower(n.content), lower(?4)) > 0)";
 
+// A row of the meeting bound to ?1 holding the phrase bound to ?12: the index is only read
+// between the meeting's first and last row, so the search costs what the meeting holds, not what
+// the whole folder does.
+constexpr const char* meetingIndexedTextCondition =
+    "rowid IN (SELECT rowid FROM transcript_search WHERE transcript_search MATCH ?12 AND rowid "
+    "BETWEEN (SELECT min(rowid) FROM transcript_segments WHERE recording_id = ?1) AND "
+    "(SELECT max(rowid) FROM transcript_segments WHERE recording_id = ?1))";
+
 constexpr const char* segmentColumns =
     "sequence, segment_id, speaker, text, start_seconds, end_seconds, language, is_important, "
     "created_at";
@@ -301,9 +309,9 @@ class SqliteRecordingStore final : public RecordingStore {
     // Every filter is always in the statement; an unset one is bound to NULL and passes.
     const std::string cursorTest = page.newestFirst ? "sequence < ?2" : "sequence > ?2";
     const auto phrase = trigramPhrase(page.text);
-    const std::string textTest = phrase ? "rowid IN (SELECT rowid FROM transcript_search WHERE "
-                                          "transcript_search MATCH ?12)"
-                                        : "instr(lower(text), lower(?3)) > 0";
+    // ?12: the phrase the index looks up, or the text scanned for when it is too short for it.
+    const std::string textTest =
+        phrase ? meetingIndexedTextCondition : "instr(lower(text), lower(?12)) > 0";
     auto rows = database.run([&](SQLite::Database& db) {
       return readRows(
           db,
@@ -324,7 +332,7 @@ class SqliteRecordingStore final : public RecordingStore {
               (page.newestFirst ? "DESC" : "ASC") + " LIMIT ?11",
           readSegment, recordingId, page.cursor, page.text, page.speaker, page.fromSequence,
           page.toSequence, page.fromSecond, page.toSecond, page.fromTime, page.toTime, page.limit,
-          phrase);
+          phrase.value_or(page.text));
     });
     if (page.newestFirst) std::reverse(rows.begin(), rows.end());
     return rows;
