@@ -230,12 +230,13 @@ class SqliteRecordingStore final : public RecordingStore {
       bindValues(statement, projectId, query.visibility.accountId, query.visibility.everyMeeting,
                  query.text, phrase, query.createdBy, statuses.dump());
     };
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       MeetingPage page;
+      // The total comes with each row; only a page past the end counts on its own.
       SQLite::Statement rows(db, std::string("SELECT ") + recordingColumns +
                                      ", (SELECT name FROM projects WHERE id = r.project_id), "
                                      "(SELECT count(*) FROM transcript_segments s WHERE "
-                                     "s.recording_id = r.id)" +
+                                     "s.recording_id = r.id), count(*) OVER ()" +
                                      where +
                                      " ORDER BY r.created_at DESC, r.rowid DESC LIMIT ?8 OFFSET ?9");
       bind(rows);
@@ -243,13 +244,17 @@ class SqliteRecordingStore final : public RecordingStore {
       rows.bind(9, std::int64_t{query.offset});
       while (rows.executeStep()) {
         const int extra = recordingColumnCount;
-        page.items.push_back({readRecording(rows), optionalColumn(rows.getColumn(extra)).value_or(""),
+        page.items.push_back({readRecording(rows),
+                              optionalColumn(rows.getColumn(extra)).value_or(""),
                               rows.getColumn(extra + 1).getInt64()});
+        page.total = rows.getColumn(extra + 2).getInt64();
       }
-      SQLite::Statement total(db, "SELECT count(*)" + where);
-      bind(total);
-      total.executeStep();
-      page.total = total.getColumn(0).getInt64();
+      if (page.items.empty() && query.offset > 0) {
+        SQLite::Statement total(db, "SELECT count(*)" + where);
+        bind(total);
+        total.executeStep();
+        page.total = total.getColumn(0).getInt64();
+      }
       return page;
     });
   }
@@ -295,7 +300,7 @@ class SqliteRecordingStore final : public RecordingStore {
 
   std::vector<TranscriptSegment> segments(const std::string& recordingId, long long offset,
                                           long long limit) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(db,
                       std::string("SELECT ") + segmentColumns +
                           " FROM transcript_segments WHERE recording_id = ? ORDER BY sequence "
@@ -312,7 +317,7 @@ class SqliteRecordingStore final : public RecordingStore {
     // ?12: the phrase the index looks up, or the text scanned for when it is too short for it.
     const std::string textTest =
         phrase ? meetingIndexedTextCondition : "instr(lower(text), lower(?12)) > 0";
-    auto rows = database.run([&](SQLite::Database& db) {
+    auto rows = database.read([&](SQLite::Database& db) {
       return readRows(
           db,
           std::string("SELECT ") + segmentColumns +
@@ -339,7 +344,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::vector<TranscriptSegment> importantSegments(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(db,
                       std::string("SELECT ") + segmentColumns +
                           " FROM transcript_segments WHERE recording_id = ? AND is_important = 1 "
@@ -349,7 +354,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::vector<std::pair<std::string, long long>> speakers(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(
           db,
           "SELECT speaker, COUNT(*) FROM transcript_segments WHERE recording_id = ? GROUP BY "
@@ -372,7 +377,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   long long segmentCount(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return count(db, "SELECT COUNT(*) FROM transcript_segments WHERE recording_id = ?",
                    recordingId);
     });
@@ -392,7 +397,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::vector<RecordingNote> notes(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(db,
                       std::string("SELECT ") + noteColumns +
                           " FROM recording_notes WHERE recording_id = ? ORDER BY created_at, rowid",
@@ -431,7 +436,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::vector<RecordingDocument> documents(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(db,
                       std::string("SELECT ") + documentColumns +
                           " FROM recording_documents WHERE recording_id = ? ORDER BY created_at, "
@@ -506,7 +511,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::optional<Recording> findOne(const std::string& where, const std::string& value) {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRow(db,
                      std::string("SELECT ") + recordingColumns +
                          " FROM recordings WHERE deleted_at IS NULL AND " + where,

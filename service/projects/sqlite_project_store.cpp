@@ -143,7 +143,7 @@ class SqliteProjectStore final : public ProjectStore {
   }
 
   std::optional<Project> find(const std::string& id) override {
-    return database.run([&](SQLite::Database& db) -> std::optional<Project> {
+    return database.read([&](SQLite::Database& db) -> std::optional<Project> {
       SQLite::Statement query(db, std::string("SELECT ") + projectColumns +
                                       " FROM projects p WHERE p.id = ? AND p.deleted_at IS NULL");
       query.bind(1, id);
@@ -155,7 +155,7 @@ class SqliteProjectStore final : public ProjectStore {
   }
 
   std::vector<Project> list(const std::string& accountId, const ProjectFilter& filter) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       SQLite::Statement query(
           db, std::string("SELECT ") + projectColumns +
                   " FROM projects p JOIN project_members m ON m.project_id = p.id "

@@ -9,6 +9,13 @@
 
 namespace tavrel::service {
 
+namespace {
+
+// As many as the service's route threads, so no route waits for another's read.
+constexpr int readConnections = 4;
+
+}  // namespace
+
 Database::Database(const std::filesystem::path& file, const std::vector<Migration>& migrations)
     : connection(file.string(),
                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_FULLMUTEX) {
@@ -29,6 +36,28 @@ Database::Database(const std::filesystem::path& file, const std::vector<Migratio
                                std::to_string(step.version) + ": " + error.what());
     }
   }
+  for (int i = 0; i < readConnections; ++i) {
+    auto reader = std::make_unique<SQLite::Database>(
+        file.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+    reader->setBusyTimeout(5000);
+    idleReaders.push_back(reader.get());
+    readers.push_back(std::move(reader));
+  }
+}
+
+Database::Reader::Reader(Database& database) : database(database) {
+  std::unique_lock lock(database.readersMutex);
+  database.readerReturned.wait(lock, [&] { return !database.idleReaders.empty(); });
+  connection = database.idleReaders.back();
+  database.idleReaders.pop_back();
+}
+
+Database::Reader::~Reader() {
+  {
+    std::lock_guard lock(database.readersMutex);
+    database.idleReaders.push_back(connection);
+  }
+  database.readerReturned.notify_one();
 }
 
 int Database::schemaVersion() {
