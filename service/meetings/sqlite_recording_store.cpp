@@ -232,11 +232,10 @@ class SqliteRecordingStore final : public RecordingStore {
     };
     return database.read([&](SQLite::Database& db) {
       MeetingPage page;
-      // The total comes with each row; only a page past the end counts on its own.
       SQLite::Statement rows(db, std::string("SELECT ") + recordingColumns +
                                      ", (SELECT name FROM projects WHERE id = r.project_id), "
                                      "(SELECT count(*) FROM transcript_segments s WHERE "
-                                     "s.recording_id = r.id), count(*) OVER ()" +
+                                     "s.recording_id = r.id)" +
                                      where +
                                      " ORDER BY r.created_at DESC, r.rowid DESC LIMIT ?8 OFFSET ?9");
       bind(rows);
@@ -247,14 +246,11 @@ class SqliteRecordingStore final : public RecordingStore {
         page.items.push_back({readRecording(rows),
                               optionalColumn(rows.getColumn(extra)).value_or(""),
                               rows.getColumn(extra + 1).getInt64()});
-        page.total = rows.getColumn(extra + 2).getInt64();
       }
-      if (page.items.empty() && query.offset > 0) {
-        SQLite::Statement total(db, "SELECT count(*)" + where);
-        bind(total);
-        total.executeStep();
-        page.total = total.getColumn(0).getInt64();
-      }
+      SQLite::Statement total(db, "SELECT count(*)" + where);
+      bind(total);
+      total.executeStep();
+      page.total = total.getColumn(0).getInt64();
       return page;
     });
   }

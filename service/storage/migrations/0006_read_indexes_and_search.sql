@@ -2,8 +2,10 @@
 -- without visiting every row, and substring search of transcripts and notes. The search tables
 -- index the text of their base tables (trigrams: any part of a word is found, in any case, as
 -- the plain scans found it) and triggers keep them in step with every write.
+-- In list order to the row (its rowid follows the columns), so a page stops at its last row.
 DROP INDEX recordings_by_project;
-CREATE INDEX recordings_by_project ON recordings(project_id, deleted_at, created_at, status);
+CREATE INDEX recordings_by_project ON recordings(project_id, deleted_at, created_at);
+CREATE INDEX recordings_by_status ON recordings(project_id, status, deleted_at);
 CREATE INDEX recordings_by_creator ON recordings(project_id, owner_id, created_at);
 
 CREATE VIRTUAL TABLE transcript_search USING fts5(
