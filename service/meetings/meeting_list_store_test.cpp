@@ -340,6 +340,15 @@ TEST_F(MeetingListStoreTest, SearchFindsWhatTheScanFinds) {
   EXPECT_EQ(meetingsFound("giraffe"), 1);
   store->removeNote(written.id);
   EXPECT_EQ(meetingsFound("giraffe"), 0) << "a removed note leaves the index";
+
+  // The newest meeting's rowid goes to the next one made once its row is gone for good.
+  database->run([&](SQLite::Database& db) {
+    SQLite::Statement gone(db, "DELETE FROM recordings WHERE id = ?");
+    gone.bind(1, second);
+    gone.exec();
+  });
+  add("Fresh", "owner", MeetingStatus::done);
+  EXPECT_EQ(meetingsFound("rewritten"), 0) << "a deleted meeting's rows leave the index with it";
 }
 
 }  // namespace

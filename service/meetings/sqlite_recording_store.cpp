@@ -33,21 +33,21 @@ constexpr const char* visibleCondition =
 // A meeting one of whose transcript rows or notes holds the text: its phrase bound to ?5 looked
 // up in the trigram indexes, or the text bound to ?4 scanned for when it is too short for them.
 constexpr const char* indexedTextCondition =
-    "r.id IN (SELECT s.recording_id FROM transcript_search f JOIN transcript_segments s ON "
-    "s.rowid = f.rowid WHERE transcript_search MATCH ?5) OR r.id IN (SELECT n.recording_id FROM "
-    "note_search g JOIN recording_notes n ON n.rowid = g.rowid WHERE note_search MATCH ?5)";
+    "r.rowid IN (SELECT DISTINCT rowid >> 24 FROM transcript_search WHERE transcript_search MATCH "
+    "?5) OR r.id IN (SELECT n.recording_id FROM note_search g JOIN recording_notes n ON "
+    "n.rowid = g.rowid WHERE note_search MATCH ?5)";
 constexpr const char* scannedTextCondition =
     "EXISTS (SELECT 1 FROM transcript_segments s WHERE s.recording_id = r.id AND "
     "instr(lower(s.text), lower(?4)) > 0) OR EXISTS (SELECT 1 FROM recording_notes n WHERE "
     "n.recording_id = r.id AND instr(lower(n.content), lower(?4)) > 0)";
 
-// A row of the meeting bound to ?1 holding the phrase bound to ?12: the index is only read
-// between the meeting's first and last row, so the search costs what the meeting holds, not what
-// the whole folder does.
+// A row of the meeting bound to ?1 holding the phrase bound to ?12, read from the meeting's own
+// range of keys in the index, so the search costs what the meeting holds, not what the whole
+// folder does.
 constexpr const char* meetingIndexedTextCondition =
-    "rowid IN (SELECT rowid FROM transcript_search WHERE transcript_search MATCH ?12 AND rowid "
-    "BETWEEN (SELECT min(rowid) FROM transcript_segments WHERE recording_id = ?1) AND "
-    "(SELECT max(rowid) FROM transcript_segments WHERE recording_id = ?1))";
+    "sequence IN (SELECT f.rowid - k.base FROM transcript_search f, (SELECT rowid << 24 AS base "
+    "FROM recordings WHERE id = ?1) k WHERE transcript_search MATCH ?12 AND f.rowid >= k.base "
+    "AND f.rowid < k.base + (1 << 24))";
 
 constexpr const char* segmentColumns =
     "sequence, segment_id, speaker, text, start_seconds, end_seconds, language, is_important, "
