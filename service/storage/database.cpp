@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Transaction.h>
 #include <sodium.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <ctime>
@@ -15,6 +16,15 @@ namespace {
 constexpr int readConnections = 4;
 
 }  // namespace
+
+Database::ProcessSettings::ProcessSettings() {
+  static const bool once = [] {
+    // Refused (and harmless) once SQLite has started; the first database comes first.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)once;
+}
 
 Database::Database(const std::filesystem::path& file, const std::vector<Migration>& migrations)
     : connection(file.string(),

@@ -51,6 +51,12 @@ class Database {
   int schemaVersion();
 
  private:
+  // Sets SQLite up for the process before its first connection: without the memory statistics
+  // (one process-wide lock on every allocation, which the reading threads would queue on).
+  struct ProcessSettings {
+    ProcessSettings();
+  };
+
   // One read-only connection lent out for as long as it lives.
   struct Reader {
     explicit Reader(Database& database);
@@ -61,6 +67,7 @@ class Database {
     SQLite::Database* connection;
   };
 
+  ProcessSettings settings;
   std::mutex mutex;
   SQLite::Database connection;
   std::vector<std::unique_ptr<SQLite::Database>> readers;
