@@ -231,13 +231,20 @@ class SqliteRecordingStore final : public RecordingStore {
                  query.text, phrase, query.createdBy, statuses.dump());
     };
     return database.read([&](SQLite::Database& db) {
+      // The meetings that pass are found once, for the page and for the total; only the page's
+      // rows are read whole.
       MeetingPage page;
-      SQLite::Statement rows(db, std::string("SELECT ") + recordingColumns +
-                                     ", (SELECT name FROM projects WHERE id = r.project_id), "
-                                     "(SELECT count(*) FROM transcript_segments s WHERE "
-                                     "s.recording_id = r.id)" +
-                                     where +
-                                     " ORDER BY r.created_at DESC, r.rowid DESC LIMIT ?8 OFFSET ?9");
+      SQLite::Statement rows(
+          db, std::string("WITH matched AS MATERIALIZED (SELECT r.rowid AS row, r.created_at AS "
+                          "created") +
+                  where +
+                  "), page AS MATERIALIZED (SELECT row FROM matched ORDER BY created DESC, row "
+                  "DESC LIMIT ?8 OFFSET ?9) SELECT " +
+                  recordingColumns +
+                  ", (SELECT name FROM projects WHERE id = r.project_id), (SELECT count(*) FROM "
+                  "transcript_segments s WHERE s.recording_id = r.id), (SELECT count(*) FROM "
+                  "matched) FROM page JOIN recordings r ON r.rowid = page.row ORDER BY "
+                  "r.created_at DESC, r.rowid DESC");
       bind(rows);
       rows.bind(8, query.limit ? std::int64_t{*query.limit} : std::int64_t{-1});
       rows.bind(9, std::int64_t{query.offset});
@@ -246,11 +253,14 @@ class SqliteRecordingStore final : public RecordingStore {
         page.items.push_back({readRecording(rows),
                               optionalColumn(rows.getColumn(extra)).value_or(""),
                               rows.getColumn(extra + 1).getInt64()});
+        page.total = rows.getColumn(extra + 2).getInt64();
       }
-      SQLite::Statement total(db, "SELECT count(*)" + where);
-      bind(total);
-      total.executeStep();
-      page.total = total.getColumn(0).getInt64();
+      if (page.items.empty() && query.offset > 0) {
+        SQLite::Statement total(db, "SELECT count(*)" + where);
+        bind(total);
+        total.executeStep();
+        page.total = total.getColumn(0).getInt64();
+      }
       return page;
     });
   }
