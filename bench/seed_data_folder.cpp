@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
   std::string bigMeeting;
   for (int i = 0; i < meetingCount; ++i) {
     Recording recording;
-    recording.projectId =
-        projectIds[i < bigProjectMeetings ? 0 : 1 + i % (projectCount - 1)];
+    recording.projectId = projectIds[i < bigProjectMeetings ? 0 : 1 + i % (projectCount - 1)];
     recording.ownerId = i % 3 == 0 ? colleague.id : owner.id;
     recording.name = "Meeting " + std::to_string(i + 1) + " about " + sentence(random, words);
     shape(recording, i, colleague.id);

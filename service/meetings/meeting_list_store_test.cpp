@@ -110,11 +110,11 @@ class MeetingListStoreTest : public ::testing::Test {
 // names them (bob is left out of two meetings narrowed to others).
 TEST_F(MeetingListStoreTest, PagesFiltersAndVisibility) {
   add("Weekly sync", "owner", MeetingStatus::done);
-  const auto budget = add("Budget review", "ann", MeetingStatus::pending,
-                          {{"allowed_member_ids", {"ann"}}});
+  const auto budget =
+      add("Budget review", "ann", MeetingStatus::pending, {{"allowed_member_ids", {"ann"}}});
   add("Roadmap", "bob", MeetingStatus::failed, {{"allowed_member_ids", {"ann"}}});
-  const auto design = add("Design call", "owner", MeetingStatus::done,
-                          {{"allowed_member_ids", {"ann", "admin"}}});
+  const auto design =
+      add("Design call", "owner", MeetingStatus::done, {{"allowed_member_ids", {"ann", "admin"}}});
   add("Retro", "owner", MeetingStatus::done, {{"allowed_member_ids", json::array()}});
   store->remove(add("Deleted budget", "owner", MeetingStatus::done));
   add("Budget elsewhere", "owner", MeetingStatus::done, json::object(), "elsewhere");
@@ -142,8 +142,10 @@ TEST_F(MeetingListStoreTest, PagesFiltersAndVisibility) {
        as("owner", "owner"),
        {"Retro", "Design call", "Roadmap", "Budget review", "Weekly sync"},
        5},
-      {"an admin too", as("admin", "admin"), {"Retro", "Design call", "Roadmap", "Budget review",
-                                              "Weekly sync"}, 5},
+      {"an admin too",
+       as("admin", "admin"),
+       {"Retro", "Design call", "Roadmap", "Budget review", "Weekly sync"},
+       5},
       {"ann: named or made by her, or open",
        as("member", "ann"),
        {"Retro", "Design call", "Roadmap", "Budget review", "Weekly sync"},
@@ -152,8 +154,10 @@ TEST_F(MeetingListStoreTest, PagesFiltersAndVisibility) {
        as("member", "bob"),
        {"Retro", "Roadmap", "Weekly sync"},
        3},
-      {"first page", with(as("owner", "owner"), [](MeetingQuery& q) { q.limit = 2; }),
-       {"Retro", "Design call"}, 5},
+      {"first page",
+       with(as("owner", "owner"), [](MeetingQuery& q) { q.limit = 2; }),
+       {"Retro", "Design call"},
+       5},
       {"second page",
        with(as("owner", "owner"),
             [](MeetingQuery& q) {
@@ -170,23 +174,29 @@ TEST_F(MeetingListStoreTest, PagesFiltersAndVisibility) {
             }),
        {},
        5},
-      {"bob's second page", with(as("member", "bob"),
-                                 [](MeetingQuery& q) {
-                                   q.limit = 2;
-                                   q.offset = 2;
-                                 }),
-       {"Weekly sync"}, 3},
+      {"bob's second page",
+       with(as("member", "bob"),
+            [](MeetingQuery& q) {
+              q.limit = 2;
+              q.offset = 2;
+            }),
+       {"Weekly sync"},
+       3},
       {"status",
        with(as("owner", "owner"), [](MeetingQuery& q) { q.statuses = {MeetingStatus::done}; }),
        {"Retro", "Design call", "Weekly sync"},
        3},
       {"two statuses",
        with(as("owner", "owner"),
-            [](MeetingQuery& q) { q.statuses = {MeetingStatus::pending, MeetingStatus::failed}; }),
+            [](MeetingQuery& q) {
+              q.statuses = {MeetingStatus::pending, MeetingStatus::failed};
+            }),
        {"Roadmap", "Budget review"},
        2},
-      {"creator", with(as("owner", "owner"), [](MeetingQuery& q) { q.createdBy = "ann"; }),
-       {"Budget review"}, 1},
+      {"creator",
+       with(as("owner", "owner"), [](MeetingQuery& q) { q.createdBy = "ann"; }),
+       {"Budget review"},
+       1},
       {"search: name or transcript, any case",
        with(as("owner", "owner"), [](MeetingQuery& q) { q.text = "BUDGET"; }),
        {"Design call", "Budget review"},
@@ -195,8 +205,10 @@ TEST_F(MeetingListStoreTest, PagesFiltersAndVisibility) {
        with(as("member", "bob"), [](MeetingQuery& q) { q.text = "budget"; }),
        {},
        0},
-      {"search in notes", with(as("member", "ann"), [](MeetingQuery& q) { q.text = "launch"; }),
-       {"Design call"}, 1},
+      {"search in notes",
+       with(as("member", "ann"), [](MeetingQuery& q) { q.text = "launch"; }),
+       {"Design call"},
+       1},
       {"search shorter than a trigram",
        with(as("owner", "owner"), [](MeetingQuery& q) { q.text = "ro"; }),
        {"Retro", "Roadmap"},
@@ -272,22 +284,52 @@ TEST_F(MeetingListStoreTest, VisibilityAgreesWithTheAccessRule) {
 // in a meeting's transcript and across a project's meetings, that the index follows every
 // change of a row or note, and that hostile text is only ever text.
 TEST_F(MeetingListStoreTest, SearchFindsWhatTheScanFinds) {
-  const std::vector<std::string> lines = {
-      "The Budget is due on Friday", "budgeting takes time",       "we ship the release",
-      "Release notes: \"quoted\" words", "NEAR(a b) and OR and AND * ^", "café au lait",
-      "a-b c:d {x} [y] (z)",         "nothing",                    "the budget, again",
-      "it's Bob's call"};
+  const std::vector<std::string> lines = {"The Budget is due on Friday",
+                                          "budgeting takes time",
+                                          "we ship the release",
+                                          "Release notes: \"quoted\" words",
+                                          "NEAR(a b) and OR and AND * ^",
+                                          "café au lait",
+                                          "a-b c:d {x} [y] (z)",
+                                          "nothing",
+                                          "the budget, again",
+                                          "it's Bob's call"};
   const auto first = add("First", "owner", MeetingStatus::done);
   const auto second = add("Second", "owner", MeetingStatus::done);
   say(first, lines);
   say(second, {"another budget talk", "release day"});
   note(second, "Notes about lait and more");
 
-  const std::vector<std::string> searches = {
-      "budget", "BUDGET", "Budget is", "release", "elea", "get", "the", "he", "e",
-      "\"quoted\"", "\"", "NEAR(a b)", "OR", "AND *", "*", "^", "a-b", "c:d", "{x}", "(z)",
-      "it's", "'", "caf\xC3\xA9", "lait", "missing", std::string(5000, 'a'),
-      std::string(600, '"'), "budget OR release", "-budget", "budget*"};
+  const std::vector<std::string> searches = {"budget",
+                                             "BUDGET",
+                                             "Budget is",
+                                             "release",
+                                             "elea",
+                                             "get",
+                                             "the",
+                                             "he",
+                                             "e",
+                                             "\"quoted\"",
+                                             "\"",
+                                             "NEAR(a b)",
+                                             "OR",
+                                             "AND *",
+                                             "*",
+                                             "^",
+                                             "a-b",
+                                             "c:d",
+                                             "{x}",
+                                             "(z)",
+                                             "it's",
+                                             "'",
+                                             "caf\xC3\xA9",
+                                             "lait",
+                                             "missing",
+                                             std::string(5000, 'a'),
+                                             std::string(600, '"'),
+                                             "budget OR release",
+                                             "-budget",
+                                             "budget*"};
   for (const auto& search : searches) {
     SegmentQuery page;
     page.limit = 50;
@@ -309,8 +351,8 @@ TEST_F(MeetingListStoreTest, SearchFindsWhatTheScanFinds) {
         containsAnyCase("First", search)) {
       expectedMeetings.insert(first);
     }
-    for (const char* text : {"another budget talk", "release day", "Notes about lait and more",
-                             "Second"}) {
+    for (const char* text :
+         {"another budget talk", "release day", "Notes about lait and more", "Second"}) {
       if (containsAnyCase(text, search)) expectedMeetings.insert(second);
     }
     std::set<std::string> foundMeetings;

@@ -409,12 +409,12 @@ void addListRoutes(ApiRouter& router, ServiceContext& context) {
   };
   router.add("GET", "/api/v1/recordings/active/current", Access::signedIn, active);
   router.add("GET", "/api/v1/recordings/active/mine", Access::signedIn, active);
-  router.add("GET", "/api/v1/recordings/project/{project_id}", Access::signedIn,
-             [&context](Call& call) {
-               const auto query = listQuery(context, call);
-               return Reply{200, meetingReplies(context.recordings.projectMeetings(
-                                     call.param("project_id"), query))};
-             });
+  router.add(
+      "GET", "/api/v1/recordings/project/{project_id}", Access::signedIn, [&context](Call& call) {
+        const auto query = listQuery(context, call);
+        return Reply{200, meetingReplies(
+                              context.recordings.projectMeetings(call.param("project_id"), query))};
+      });
   router.add("GET", "/api/v1/recordings/project/{project_id}/list", Access::signedIn,
              [&context](Call& call) {
                auto query = listQuery(context, call);
@@ -422,7 +422,8 @@ void addListRoutes(ApiRouter& router, ServiceContext& context) {
                const long long page = call.queryInt("page", 1, 1, 1000000);
                query.offset = (page - 1) * size;
                query.limit = size;
-               const auto found = context.recordings.projectMeetings(call.param("project_id"), query);
+               const auto found =
+                   context.recordings.projectMeetings(call.param("project_id"), query);
                return Reply{200,
                             {{"items", meetingReplies(found)},
                              {"total", found.total},

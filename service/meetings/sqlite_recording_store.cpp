@@ -25,7 +25,8 @@ constexpr int recordingColumnCount = 22;
 // The meeting visibility of `MeetingVisibility` over `recordings r`, its account bound to ?2 and
 // `everyMeeting` to ?3. Settings that are not JSON read as none, as `readRecording` reads them.
 constexpr const char* visibleCondition =
-    "(?3 = 1 OR r.owner_id = ?2 OR CASE WHEN json_valid(r.settings) THEN json_type(r.settings, '$.allowed_member_ids') IS NOT 'array' "
+    "(?3 = 1 OR r.owner_id = ?2 OR CASE WHEN json_valid(r.settings) THEN json_type(r.settings, "
+    "'$.allowed_member_ids') IS NOT 'array' "
     "OR json_array_length(r.settings, '$.allowed_member_ids') = 0 "
     "OR EXISTS (SELECT 1 FROM json_each(r.settings, '$.allowed_member_ids') a "
     "WHERE a.type = 'text' AND a.value = ?2) ELSE 1 END)";

@@ -90,9 +90,9 @@ void readMembersOf(SQLite::Database& db, std::vector<Project>& projects) {
   query.bind(1, ids.dump());
   while (query.executeStep()) {
     byId.at(query.getColumn(0).getString())
-        ->members.push_back(
-            {query.getColumn(1).getString(), query.getColumn(2).getString(),
-             jsonColumn(query.getColumn(3), nlohmann::json::array()).get<std::vector<std::string>>()});
+        ->members.push_back({query.getColumn(1).getString(), query.getColumn(2).getString(),
+                             jsonColumn(query.getColumn(3), nlohmann::json::array())
+                                 .get<std::vector<std::string>>()});
   }
 }
 

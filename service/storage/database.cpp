@@ -47,8 +47,8 @@ Database::Database(const std::filesystem::path& file, const std::vector<Migratio
     }
   }
   for (int i = 0; i < readConnections; ++i) {
-    auto reader = std::make_unique<SQLite::Database>(
-        file.string(), SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+    auto reader = std::make_unique<SQLite::Database>(file.string(),
+                                                     SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
     reader->setBusyTimeout(5000);
     // Pages read straight from the file's mapping rather than copied in by a call each.
     reader->exec("PRAGMA mmap_size=1073741824");
