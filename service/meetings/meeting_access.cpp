@@ -5,13 +5,20 @@
 
 namespace tavrel::service {
 
+MeetingVisibility meetingVisibility(const std::string& role, const std::string& accountId) {
+  return {accountId, canEditProject(role)};
+}
+
+// The one reading of a `MeetingVisibility`; the SQLite store's `visibleCondition` says the same
+// in SQL, and its tests hold the two to the same answers.
 bool canSeeMeeting(const Recording& recording, const std::string& role,
                    const std::string& accountId) {
-  if (recording.ownerId == accountId || canEditProject(role)) return true;
+  const MeetingVisibility visibility = meetingVisibility(role, accountId);
+  if (visibility.everyMeeting || recording.ownerId == visibility.accountId) return true;
   const auto allowed = recording.settings.find("allowed_member_ids");
   if (allowed == recording.settings.end() || !allowed->is_array() || allowed->empty()) return true;
   for (const auto& id : *allowed) {
-    if (id == accountId) return true;
+    if (id == visibility.accountId) return true;
   }
   return false;
 }

@@ -33,6 +33,9 @@ MeetingAccess requireMeeting(ServiceContext& context, const std::string& recordi
 MeetingAccess requireManagedMeeting(ServiceContext& context, const std::string& recordingId,
                                     const Account& caller);
 
+/// Which of a project's meetings a caller with `role` in it sees, as stores filter lists by it.
+MeetingVisibility meetingVisibility(const std::string& role, const std::string& accountId);
+
 /// True when a caller with `role` in the project may see `recording`.
 bool canSeeMeeting(const Recording& recording, const std::string& role,
                    const std::string& accountId);

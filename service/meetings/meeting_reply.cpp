@@ -10,4 +10,8 @@ nlohmann::json meetingReply(ServiceContext& context, const Recording& recording)
                        context.recordings.segmentCount(recording.id));
 }
 
+nlohmann::json meetingReply(const ListedMeeting& meeting) {
+  return recordingJson(meeting.recording, meeting.projectName, meeting.segmentCount);
+}
+
 }  // namespace tavrel::service

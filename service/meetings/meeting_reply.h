@@ -11,4 +11,7 @@ namespace tavrel::service {
 /// The full meeting record the client reads.
 nlohmann::json meetingReply(ServiceContext& context, const Recording& recording);
 
+/// The same for a meeting read in a list, with what the list read beside it.
+nlohmann::json meetingReply(const ListedMeeting& meeting);
+
 }  // namespace tavrel::service

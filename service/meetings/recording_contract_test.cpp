@@ -214,6 +214,76 @@ TEST_F(RecordingContract, TranscriptPagesBothWays) {
             404);
 }
 
+// The meetings list pages and filters on the server, shows a member only what each meeting's
+// allowed list lets them see, and answers any search text with 200 or 422, never a failure.
+TEST_F(RecordingContract, MeetingListPagesFiltersAndSearches) {
+  const std::string project = createProject(
+      owner,
+      {{"name", "Lists"}, {"members", {{{"user_id", member.id}, {"role", "member"}}}}})["id"];
+  auto make = [&](const User& by, json fields) {
+    fields["project_id"] = project;
+    const auto reply = service->call("POST", "/api/v1/recordings", fields, by.token);
+    EXPECT_EQ(reply.status, 201) << reply.body.dump();
+    return reply.body["id"].get<std::string>();
+  };
+  const auto alpha = make(owner, {{"name", "Alpha standup"}});
+  const auto beta = make(member, {{"name", "Beta review"}});
+  const auto gamma =
+      make(owner, {{"name", "Gamma plan"}, {"allowed_member_ids", json::array({owner.id})}});
+  addSegments(alpha, {"we discuss the budget"});
+  addSegments(gamma, {"secret budget"});
+  const std::string list = "/api/v1/recordings/project/" + project + "/list?";
+  auto names = [&](const User& who, const std::string& query) {
+    const auto reply = service->call("GET", list + query, nullptr, who.token);
+    EXPECT_EQ(reply.status, 200) << query << " " << reply.body.dump();
+    std::vector<std::string> found;
+    for (const auto& item : reply.body["items"]) found.push_back(item["name"]);
+    return std::pair(found, reply.body["total"].get<long long>());
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(owner, "page=1&page_size=2"), std::pair(Names{"Gamma plan", "Beta review"}, 3LL));
+  EXPECT_EQ(names(owner, "page=2&page_size=2"), std::pair(Names{"Alpha standup"}, 3LL));
+  EXPECT_EQ(names(member, ""), std::pair(Names{"Beta review", "Alpha standup"}, 2LL))
+      << "left out by the allowed list";
+  EXPECT_EQ(names(owner, "q=BUDGET"), std::pair(Names{"Gamma plan", "Alpha standup"}, 2LL));
+  EXPECT_EQ(names(member, "q=budget"), std::pair(Names{"Alpha standup"}, 1LL));
+  EXPECT_EQ(names(owner, "created_by=" + member.id), std::pair(Names{"Beta review"}, 1LL));
+  EXPECT_EQ(names(owner, "status=done").second, 0);
+  EXPECT_EQ(names(owner, "status=pending,done").second, 3);
+  EXPECT_EQ(service->call("GET", list + "status=bogus", nullptr, owner.token).status, 422);
+  const json statuses =
+      service
+          ->call("GET", "/api/v1/recordings/project/" + project + "/status", nullptr, member.token)
+          .body["items"];
+  EXPECT_EQ(statuses.size(), 2u) << "the status call shows what the list shows";
+
+  const std::vector<std::string> hostile = {"%22",
+                                            "%22%22%22",
+                                            "NEAR(a%20b)",
+                                            "*",
+                                            "%27",
+                                            "a%20OR%20b",
+                                            "-x",
+                                            "%5Ebudget",
+                                            "budget%3A",
+                                            "%7Bx%7D",
+                                            "%00",
+                                            "%FF",
+                                            "%C3%28",
+                                            std::string(3000, 'a'),
+                                            "%E2%80%AE%E2%80%AEx"};
+  for (const auto& text : hostile) {
+    for (const std::string& where :
+         {list + "q=", path(json{{"id", alpha}}, "/transcript-segments/page?q=")}) {
+      const int status = service->call("GET", where + text, nullptr, owner.token).status;
+      EXPECT_TRUE(status == 200 || status == 422) << status << " for " << text.substr(0, 30);
+    }
+  }
+  EXPECT_EQ(service->call("GET", list + "q=%FF", nullptr, owner.token).status, 422);
+  EXPECT_EQ(service->call("GET", list + "q=" + std::string(3000, 'a'), nullptr, owner.token).status,
+            422);
+}
+
 // Anyone in the meeting adds notes; only the author or a manager changes or removes one; the
 // text export carries them.
 TEST_F(RecordingContract, NotesAndWhoMayEditThem) {

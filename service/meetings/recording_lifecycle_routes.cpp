@@ -208,14 +208,32 @@ json diagnosticBody(const Call& call) {
   return call.body();
 }
 
-json visibleMeetings(ServiceContext& context, const Call& call, const std::string& projectId) {
-  const std::string role = requireProjectRole(context.database, projectId, call.user().id);
-  json items = json::array();
-  for (const auto& recording : context.recordings.projectRecordings(projectId)) {
-    if (canSeeMeeting(recording, role, call.user().id)) {
-      items.push_back(meetingReply(context, recording));
-    }
+constexpr std::size_t maxSearchBytes = 1000;
+
+// The meetings of the project the caller sees, narrowed by the list's filters: `q` (name,
+// transcript or notes), `status` (stored statuses, comma-separated) and `created_by`.
+MeetingQuery listQuery(ServiceContext& context, const Call& call) {
+  const std::string role =
+      requireProjectRole(context.database, call.param("project_id"), call.user().id);
+  MeetingQuery query;
+  query.visibility = meetingVisibility(role, call.user().id);
+  query.text = call.queryOr("q");
+  if (query.text.size() > maxSearchBytes) throw invalidField("q", "the search is too long");
+  const std::string statuses = call.queryOr("status");
+  for (std::size_t from = 0; from < statuses.size();) {
+    const std::size_t end = std::min(statuses.find(',', from), statuses.size());
+    const auto status = statusFromText(std::string_view(statuses).substr(from, end - from));
+    if (!status) throw invalidField("status", "unknown meeting status");
+    query.statuses.push_back(*status);
+    from = end + 1;
   }
+  query.createdBy = call.queryOr("created_by");
+  return query;
+}
+
+json meetingReplies(const MeetingPage& page) {
+  json items = json::array();
+  for (const auto& meeting : page.items) items.push_back(meetingReply(meeting));
   return items;
 }
 
@@ -391,38 +409,43 @@ void addListRoutes(ApiRouter& router, ServiceContext& context) {
   };
   router.add("GET", "/api/v1/recordings/active/current", Access::signedIn, active);
   router.add("GET", "/api/v1/recordings/active/mine", Access::signedIn, active);
-  router.add("GET", "/api/v1/recordings/project/{project_id}", Access::signedIn,
-             [&context](Call& call) {
-               return Reply{200, visibleMeetings(context, call, call.param("project_id"))};
-             });
+  router.add(
+      "GET", "/api/v1/recordings/project/{project_id}", Access::signedIn, [&context](Call& call) {
+        const auto query = listQuery(context, call);
+        return Reply{200, meetingReplies(
+                              context.recordings.projectMeetings(call.param("project_id"), query))};
+      });
   router.add("GET", "/api/v1/recordings/project/{project_id}/list", Access::signedIn,
              [&context](Call& call) {
-               const json all = visibleMeetings(context, call, call.param("project_id"));
+               auto query = listQuery(context, call);
                const long long size = call.queryInt("page_size", 20, 1, 100);
                const long long page = call.queryInt("page", 1, 1, 1000000);
-               const auto first = std::min<std::size_t>(all.size(), (page - 1) * size);
-               const auto last = std::min<std::size_t>(all.size(), first + size);
-               return Reply{
-                   200,
-                   {{"items", json(std::vector<json>(all.begin() + first, all.begin() + last))},
-                    {"total", all.size()},
-                    {"page", page},
-                    {"page_size", size}}};
+               query.offset = (page - 1) * size;
+               query.limit = size;
+               const auto found =
+                   context.recordings.projectMeetings(call.param("project_id"), query);
+               return Reply{200,
+                            {{"items", meetingReplies(found)},
+                             {"total", found.total},
+                             {"page", page},
+                             {"page_size", size}}};
              });
-  router.add(
-      "GET", "/api/v1/recordings/project/{project_id}/status", Access::signedIn,
-      [&context](Call& call) {
-        json items = json::array();
-        for (const auto& meeting : visibleMeetings(context, call, call.param("project_id"))) {
-          items.push_back({{"id", meeting["id"]},
-                           {"status", meeting["status"]},
-                           {"live_owner_active", meeting["live_owner_active"]},
-                           {"duration_seconds", meeting["duration_seconds"]},
-                           {"error_code", meeting["error_code"]},
-                           {"updated_at", meeting["updated_at"]}});
-        }
-        return Reply{200, {{"items", items}}};
-      });
+  router.add("GET", "/api/v1/recordings/project/{project_id}/status", Access::signedIn,
+             [&context](Call& call) {
+               const auto query = listQuery(context, call);
+               json items = json::array();
+               for (const auto& meeting :
+                    context.recordings.projectMeetings(call.param("project_id"), query).items) {
+                 const json reply = meetingReply(meeting);
+                 items.push_back({{"id", reply["id"]},
+                                  {"status", reply["status"]},
+                                  {"live_owner_active", reply["live_owner_active"]},
+                                  {"duration_seconds", reply["duration_seconds"]},
+                                  {"error_code", reply["error_code"]},
+                                  {"updated_at", reply["updated_at"]}});
+               }
+               return Reply{200, {{"items", items}}};
+             });
 }
 
 void addMoveRoutes(ApiRouter& router, ServiceContext& context) {

@@ -163,6 +163,41 @@ struct SegmentQuery {
   std::optional<std::string> toTime;
 };
 
+/// Which of a project's meetings someone sees, as `meetingVisibility` (the one rule, in
+/// meeting_access) describes it to a store: every meeting, or only those they created, those
+/// without a list of allowed members and those whose list names them.
+struct MeetingVisibility {
+  std::string accountId;
+  bool everyMeeting = false;
+};
+
+/// Which of a project's meetings one list holds, newest first.
+struct MeetingQuery {
+  MeetingVisibility visibility;
+  /// Text the meeting's name, a transcript row or a note contains, any case; empty: any.
+  std::string text;
+  /// Stored statuses; empty: any.
+  std::vector<MeetingStatus> statuses;
+  /// The creator's account; empty: anyone.
+  std::string createdBy;
+  long long offset = 0;
+  /// None: every meeting from `offset`.
+  std::optional<long long> limit;
+};
+
+/// A listed meeting with what its record shows from elsewhere, read with it.
+struct ListedMeeting {
+  Recording recording;
+  std::string projectName;
+  long long segmentCount = 0;
+};
+
+/// One page of a project's meetings and how many pass the query in all.
+struct MeetingPage {
+  std::vector<ListedMeeting> items;
+  long long total = 0;
+};
+
 /// One meeting note.
 struct RecordingNote {
   std::string id;
@@ -207,8 +242,8 @@ class RecordingStore {
   virtual void updateDiagnostics(const std::string& id, const nlohmann::json& diagnostics) = 0;
   /// Marks the meeting deleted; it is no longer found.
   virtual void remove(const std::string& id) = 0;
-  /// The project's meetings, newest first.
-  virtual std::vector<Recording> projectRecordings(const std::string& projectId) = 0;
+  /// The project's meetings that pass `query`, newest first, one page of them.
+  virtual MeetingPage projectMeetings(const std::string& projectId, const MeetingQuery& query) = 0;
   /// The live meeting this account operates, or created and nobody else operates.
   virtual std::optional<Recording> activeFor(const std::string& accountId) = 0;
   /// Every live meeting (after a restart: those whose owners may come back).
@@ -218,6 +253,9 @@ class RecordingStore {
   /// keeping its sequence and important mark); returns the stored segment.
   virtual TranscriptSegment saveSegment(const std::string& recordingId,
                                         TranscriptSegment segment) = 0;
+  /// Adds final segments in one transaction, each as `saveSegment` would.
+  virtual void saveSegments(const std::string& recordingId,
+                            std::vector<TranscriptSegment> segments) = 0;
   /// Segments in sequence order from `offset`, at most `limit`.
   virtual std::vector<TranscriptSegment> segments(const std::string& recordingId, long long offset,
                                                   long long limit) = 0;

@@ -7,6 +7,7 @@
 #include "service/meetings/recording_store.h"
 #include "service/storage/database.h"
 #include "service/storage/sqlite_rows.h"
+#include "service/storage/text_search.h"
 
 namespace tavrel::service {
 namespace {
@@ -18,6 +19,36 @@ constexpr const char* recordingColumns =
     "live_operator_id, duration_seconds, error_code, auto_finalized_reason, audio_file, summary, "
     "share_token, share_enabled, share_auto_accept, diagnostics, created_at, updated_at, "
     "started_at, ended_at";
+
+constexpr int recordingColumnCount = 22;
+
+// The meeting visibility of `MeetingVisibility` over `recordings r`, its account bound to ?2 and
+// `everyMeeting` to ?3. Settings that are not JSON read as none, as `readRecording` reads them.
+constexpr const char* visibleCondition =
+    "(?3 = 1 OR r.owner_id = ?2 OR CASE WHEN json_valid(r.settings) THEN json_type(r.settings, "
+    "'$.allowed_member_ids') IS NOT 'array' "
+    "OR json_array_length(r.settings, '$.allowed_member_ids') = 0 "
+    "OR EXISTS (SELECT 1 FROM json_each(r.settings, '$.allowed_member_ids') a "
+    "WHERE a.type = 'text' AND a.value = ?2) ELSE 1 END)";
+
+// A meeting one of whose transcript rows or notes holds the text: its phrase bound to ?5 looked
+// up in the trigram indexes, or the text bound to ?4 scanned for when it is too short for them.
+constexpr const char* indexedTextCondition =
+    "r.rowid IN (SELECT DISTINCT rowid >> 24 FROM transcript_search WHERE transcript_search MATCH "
+    "?5) OR r.id IN (SELECT n.recording_id FROM note_search g JOIN recording_notes n ON "
+    "n.rowid = g.rowid WHERE note_search MATCH ?5)";
+constexpr const char* scannedTextCondition =
+    "EXISTS (SELECT 1 FROM transcript_segments s WHERE s.recording_id = r.id AND "
+    "instr(lower(s.text), lower(?4)) > 0) OR EXISTS (SELECT 1 FROM recording_notes n WHERE "
+    "n.recording_id = r.id AND instr(lower(n.content), lower(?4)) > 0)";
+
+// A row of the meeting bound to ?1 holding the phrase bound to ?12, read from the meeting's own
+// range of keys in the index, so the search costs what the meeting holds, not what the whole
+// folder does.
+constexpr const char* meetingIndexedTextCondition =
+    "sequence IN (SELECT f.rowid - k.base FROM transcript_search f, (SELECT rowid << 24 AS base "
+    "FROM recordings WHERE id = ?1) k WHERE transcript_search MATCH ?12 AND f.rowid >= k.base "
+    "AND f.rowid < k.base + (1 << 24))";
 
 constexpr const char* segmentColumns =
     "sequence, segment_id, speaker, text, start_seconds, end_seconds, language, is_important, "
@@ -185,13 +216,53 @@ class SqliteRecordingStore final : public RecordingStore {
     });
   }
 
-  std::vector<Recording> projectRecordings(const std::string& projectId) override {
-    return database.run([&](SQLite::Database& db) {
-      return readRows(db,
-                      std::string("SELECT ") + recordingColumns +
-                          " FROM recordings WHERE project_id = ? AND deleted_at IS NULL ORDER BY "
-                          "created_at DESC, rowid DESC",
-                      readRecording, projectId);
+  MeetingPage projectMeetings(const std::string& projectId, const MeetingQuery& query) override {
+    const auto phrase = trigramPhrase(query.text);
+    // Every filter is always in the statement; an unset one is bound to '' and passes.
+    const std::string where = std::string(" FROM recordings r WHERE r.project_id = ?1 AND ") +
+                              "r.deleted_at IS NULL AND " + visibleCondition +
+                              " AND (?4 = '' OR instr(lower(r.name), lower(?4)) > 0 OR " +
+                              (phrase ? indexedTextCondition : scannedTextCondition) +
+                              ") AND (?6 = '' OR r.owner_id = ?6)"
+                              " AND (?7 = '[]' OR r.status IN (SELECT value FROM json_each(?7)))";
+    json statuses = json::array();
+    for (const MeetingStatus status : query.statuses) statuses.push_back(statusText(status));
+    const auto bind = [&](SQLite::Statement& statement) {
+      bindValues(statement, projectId, query.visibility.accountId, query.visibility.everyMeeting,
+                 query.text, phrase, query.createdBy, statuses.dump());
+    };
+    return database.read([&](SQLite::Database& db) {
+      // The meetings that pass are found once, for the page and for the total; only the page's
+      // rows are read whole.
+      MeetingPage page;
+      SQLite::Statement rows(
+          db, std::string("WITH matched AS MATERIALIZED (SELECT r.rowid AS row, r.created_at AS "
+                          "created") +
+                  where +
+                  "), page AS MATERIALIZED (SELECT row FROM matched ORDER BY created DESC, row "
+                  "DESC LIMIT ?8 OFFSET ?9) SELECT " +
+                  recordingColumns +
+                  ", (SELECT name FROM projects WHERE id = r.project_id), (SELECT count(*) FROM "
+                  "transcript_segments s WHERE s.recording_id = r.id), (SELECT count(*) FROM "
+                  "matched) FROM page JOIN recordings r ON r.rowid = page.row ORDER BY "
+                  "r.created_at DESC, r.rowid DESC");
+      bind(rows);
+      rows.bind(8, query.limit ? std::int64_t{*query.limit} : std::int64_t{-1});
+      rows.bind(9, std::int64_t{query.offset});
+      while (rows.executeStep()) {
+        const int extra = recordingColumnCount;
+        page.items.push_back({readRecording(rows),
+                              optionalColumn(rows.getColumn(extra)).value_or(""),
+                              rows.getColumn(extra + 1).getInt64()});
+        page.total = rows.getColumn(extra + 2).getInt64();
+      }
+      if (page.items.empty() && query.offset > 0) {
+        SQLite::Statement total(db, "SELECT count(*)" + where);
+        bind(total);
+        total.executeStep();
+        page.total = total.getColumn(0).getInt64();
+      }
+      return page;
     });
   }
 
@@ -217,38 +288,26 @@ class SqliteRecordingStore final : public RecordingStore {
 
   TranscriptSegment saveSegment(const std::string& recordingId,
                                 TranscriptSegment segment) override {
-    segment.createdAt = nowText();
     return database.run([&](SQLite::Database& db) {
       SQLite::Transaction transaction(db);
-      const auto existing = readRow(
-          db,
-          "SELECT sequence, is_important FROM transcript_segments WHERE recording_id = ? AND "
-          "segment_id = ?",
-          [](SQLite::Statement& row) {
-            return std::pair(row.getColumn(0).getInt64(), row.getColumn(1).getInt() != 0);
-          },
-          recordingId, segment.segmentId);
-      if (existing) {
-        std::tie(segment.sequence, segment.important) = *existing;
-      } else {
-        segment.sequence = count(db,
-                                 "SELECT COALESCE(MAX(sequence) + 1, 0) FROM transcript_segments "
-                                 "WHERE recording_id = ?",
-                                 recordingId);
-      }
-      execute(db,
-              std::string("INSERT OR REPLACE INTO transcript_segments (recording_id, ") +
-                  segmentColumns + ") VALUES (?,?,?,?,?,?,?,?,?,?)",
-              recordingId, segment.sequence, segment.segmentId, segment.speaker, segment.text,
-              segment.start, segment.end, segment.language, segment.important, segment.createdAt);
+      storeSegment(db, recordingId, segment);
       transaction.commit();
       return segment;
     });
   }
 
+  void saveSegments(const std::string& recordingId,
+                    std::vector<TranscriptSegment> segments) override {
+    database.run([&](SQLite::Database& db) {
+      SQLite::Transaction transaction(db);
+      for (auto& segment : segments) storeSegment(db, recordingId, segment);
+      transaction.commit();
+    });
+  }
+
   std::vector<TranscriptSegment> segments(const std::string& recordingId, long long offset,
                                           long long limit) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(db,
                       std::string("SELECT ") + segmentColumns +
                           " FROM transcript_segments WHERE recording_id = ? ORDER BY sequence "
@@ -261,7 +320,11 @@ class SqliteRecordingStore final : public RecordingStore {
                                              const SegmentQuery& page) override {
     // Every filter is always in the statement; an unset one is bound to NULL and passes.
     const std::string cursorTest = page.newestFirst ? "sequence < ?2" : "sequence > ?2";
-    auto rows = database.run([&](SQLite::Database& db) {
+    const auto phrase = trigramPhrase(page.text);
+    // ?12: the phrase the index looks up, or the text scanned for when it is too short for it.
+    const std::string textTest =
+        phrase ? meetingIndexedTextCondition : "instr(lower(text), lower(?12)) > 0";
+    auto rows = database.read([&](SQLite::Database& db) {
       return readRows(
           db,
           std::string("SELECT ") + segmentColumns +
@@ -269,7 +332,9 @@ class SqliteRecordingStore final : public RecordingStore {
               " AND (?2 IS NULL OR " +
               cursorTest +
               ")"
-              " AND (?3 = '' OR instr(lower(text), lower(?3)) > 0)"
+              " AND (?3 = '' OR " +
+              textTest +
+              ")"
               " AND (?4 = '' OR speaker = ?4)"
               " AND (?5 IS NULL OR sequence >= ?5) AND (?6 IS NULL OR sequence <= ?6)"
               " AND (?7 IS NULL OR start_seconds >= ?7) AND (?8 IS NULL OR start_seconds <= ?8)"
@@ -278,14 +343,15 @@ class SqliteRecordingStore final : public RecordingStore {
               " ORDER BY sequence " +
               (page.newestFirst ? "DESC" : "ASC") + " LIMIT ?11",
           readSegment, recordingId, page.cursor, page.text, page.speaker, page.fromSequence,
-          page.toSequence, page.fromSecond, page.toSecond, page.fromTime, page.toTime, page.limit);
+          page.toSequence, page.fromSecond, page.toSecond, page.fromTime, page.toTime, page.limit,
+          phrase.value_or(page.text));
     });
     if (page.newestFirst) std::reverse(rows.begin(), rows.end());
     return rows;
   }
 
   std::vector<TranscriptSegment> importantSegments(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(db,
                       std::string("SELECT ") + segmentColumns +
                           " FROM transcript_segments WHERE recording_id = ? AND is_important = 1 "
@@ -295,7 +361,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::vector<std::pair<std::string, long long>> speakers(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(
           db,
           "SELECT speaker, COUNT(*) FROM transcript_segments WHERE recording_id = ? GROUP BY "
@@ -318,7 +384,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   long long segmentCount(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return count(db, "SELECT COUNT(*) FROM transcript_segments WHERE recording_id = ?",
                    recordingId);
     });
@@ -338,7 +404,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::vector<RecordingNote> notes(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(db,
                       std::string("SELECT ") + noteColumns +
                           " FROM recording_notes WHERE recording_id = ? ORDER BY created_at, rowid",
@@ -377,7 +443,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::vector<RecordingDocument> documents(const std::string& recordingId) override {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRows(db,
                       std::string("SELECT ") + documentColumns +
                           " FROM recording_documents WHERE recording_id = ? ORDER BY created_at, "
@@ -399,6 +465,40 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
  private:
+  // Adds the segment, or changes the one with its id in place (a REPLACE would delete the row
+  // without its trigger, leaving its text in the search index).
+  static void storeSegment(SQLite::Database& db, const std::string& recordingId,
+                           TranscriptSegment& segment) {
+    segment.createdAt = nowText();
+    const auto existing = readRow(
+        db,
+        "SELECT sequence, is_important FROM transcript_segments WHERE recording_id = ? AND "
+        "segment_id = ?",
+        [](SQLite::Statement& row) {
+          return std::pair(row.getColumn(0).getInt64(), row.getColumn(1).getInt() != 0);
+        },
+        recordingId, segment.segmentId);
+    if (existing) {
+      std::tie(segment.sequence, segment.important) = *existing;
+      execute(db,
+              "UPDATE transcript_segments SET speaker = ?, text = ?, start_seconds = ?, "
+              "end_seconds = ?, language = ?, created_at = ? WHERE recording_id = ? AND "
+              "sequence = ?",
+              segment.speaker, segment.text, segment.start, segment.end, segment.language,
+              segment.createdAt, recordingId, segment.sequence);
+      return;
+    }
+    segment.sequence = count(db,
+                             "SELECT COALESCE(MAX(sequence) + 1, 0) FROM transcript_segments "
+                             "WHERE recording_id = ?",
+                             recordingId);
+    execute(db,
+            std::string("INSERT INTO transcript_segments (recording_id, ") + segmentColumns +
+                ") VALUES (?,?,?,?,?,?,?,?,?,?)",
+            recordingId, segment.sequence, segment.segmentId, segment.speaker, segment.text,
+            segment.start, segment.end, segment.language, segment.important, segment.createdAt);
+  }
+
   static void insertDocument(SQLite::Database& db, RecordingDocument& document) {
     document.id = newId();
     document.createdAt = nowText();
@@ -418,7 +518,7 @@ class SqliteRecordingStore final : public RecordingStore {
   }
 
   std::optional<Recording> findOne(const std::string& where, const std::string& value) {
-    return database.run([&](SQLite::Database& db) {
+    return database.read([&](SQLite::Database& db) {
       return readRow(db,
                      std::string("SELECT ") + recordingColumns +
                          " FROM recordings WHERE deleted_at IS NULL AND " + where,

@@ -105,7 +105,7 @@ TEST_F(RecordingStoreTest, RecordingRoundTripsAndRemoves) {
   store->remove(recording.id);
   EXPECT_FALSE(store->find(recording.id));
   EXPECT_FALSE(store->findByShareToken("token"));
-  EXPECT_TRUE(store->projectRecordings("project").empty());
+  EXPECT_TRUE(store->projectMeetings("project", {}).items.empty());
   EXPECT_FALSE(store->change(recording.id, RecordingChange().name("gone")))
       << "a removed meeting takes no changes";
 }

@@ -31,6 +31,7 @@ void addTranscriptSeedingRoutes(ApiRouter& router, ServiceContext& context) {
                  throw invalidField("segments", "segments must be a list of at most 10000");
                }
                const long long first = context.recordings.segmentCount(access.recording.id);
+               std::vector<TranscriptSegment> rows;
                for (std::size_t i = 0; i < segments->size(); ++i) {
                  const json& item = (*segments)[i];
                  if (!item.is_object()) throw invalidField("segments", "segments are objects");
@@ -40,8 +41,9 @@ void addTranscriptSeedingRoutes(ApiRouter& router, ServiceContext& context) {
                  segment.text = requireText(item, "text");
                  segment.start = requireSeconds(item, "start");
                  segment.end = requireSeconds(item, "end");
-                 context.recordings.saveSegment(access.recording.id, std::move(segment));
+                 rows.push_back(std::move(segment));
                }
+               context.recordings.saveSegments(access.recording.id, std::move(rows));
                return Reply{201, {{"count", segments->size()}}};
              });
 }

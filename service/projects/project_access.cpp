@@ -9,7 +9,7 @@ namespace tavrel::service {
 
 std::optional<std::string> projectRole(Database& database, const std::string& projectId,
                                        const std::string& accountId) {
-  return database.run([&](SQLite::Database& db) -> std::optional<std::string> {
+  return database.read([&](SQLite::Database& db) -> std::optional<std::string> {
     SQLite::Statement query(db,
                             "SELECT CASE WHEN p.owner_id = ?2 THEN 'owner' ELSE m.role END "
                             "FROM projects p LEFT JOIN project_members m "

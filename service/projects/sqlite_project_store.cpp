@@ -1,6 +1,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 
+#include <map>
 #include <set>
 
 #include "service/projects/project_store.h"
@@ -23,6 +24,10 @@ constexpr const char* projectColumns =
     "AND r.status = 'pending'), "
     "(SELECT max(r.created_at) FROM recordings r WHERE r.project_id = p.id "
     "AND r.deleted_at IS NULL) AS last_meeting_time";
+
+constexpr const char* lastMeetingTime =
+    "(SELECT max(r.created_at) FROM recordings r WHERE r.project_id = p.id AND r.deleted_at IS "
+    "NULL)";
 
 constexpr const char* descendantsQuery =
     "WITH RECURSIVE below(id) AS ("
@@ -68,6 +73,27 @@ std::vector<ProjectMember> readMembers(SQLite::Database& db, const std::string& 
          jsonColumn(query.getColumn(2), nlohmann::json::array()).get<std::vector<std::string>>()});
   }
   return members;
+}
+
+// Every member of each of `projects`, in one query.
+void readMembersOf(SQLite::Database& db, std::vector<Project>& projects) {
+  std::map<std::string, Project*> byId;
+  nlohmann::json ids = nlohmann::json::array();
+  for (auto& project : projects) {
+    byId[project.id] = &project;
+    ids.push_back(project.id);
+  }
+  SQLite::Statement query(db,
+                          "SELECT project_id, account_id, role, skill_tags FROM project_members "
+                          "WHERE project_id IN (SELECT value FROM json_each(?)) "
+                          "ORDER BY project_id, role = 'owner' DESC, added_at, rowid");
+  query.bind(1, ids.dump());
+  while (query.executeStep()) {
+    byId.at(query.getColumn(0).getString())
+        ->members.push_back({query.getColumn(1).getString(), query.getColumn(2).getString(),
+                             jsonColumn(query.getColumn(3), nlohmann::json::array())
+                                 .get<std::vector<std::string>>()});
+  }
 }
 
 // Fixed texts chosen by the order, never by the request.
@@ -143,7 +169,7 @@ class SqliteProjectStore final : public ProjectStore {
   }
 
   std::optional<Project> find(const std::string& id) override {
-    return database.run([&](SQLite::Database& db) -> std::optional<Project> {
+    return database.read([&](SQLite::Database& db) -> std::optional<Project> {
       SQLite::Statement query(db, std::string("SELECT ") + projectColumns +
                                       " FROM projects p WHERE p.id = ? AND p.deleted_at IS NULL");
       query.bind(1, id);
@@ -155,17 +181,21 @@ class SqliteProjectStore final : public ProjectStore {
   }
 
   std::vector<Project> list(const std::string& accountId, const ProjectFilter& filter) override {
-    return database.run([&](SQLite::Database& db) {
+    // The page is chosen first, so the figures are read for its projects only.
+    const std::string order = orderClause(filter.order);
+    return database.read([&](SQLite::Database& db) {
       SQLite::Statement query(
-          db, std::string("SELECT ") + projectColumns +
-                  " FROM projects p JOIN project_members m ON m.project_id = p.id "
-                  "AND m.account_id = ?1 WHERE p.deleted_at IS NULL "
+          db, std::string("WITH listed AS MATERIALIZED (SELECT p.rowid AS row, ") +
+                  lastMeetingTime +
+                  " AS last_meeting_time FROM projects p JOIN project_members m ON "
+                  "m.project_id = p.id AND m.account_id = ?1 WHERE p.deleted_at IS NULL "
                   "AND (?2 IS NULL OR p.parent_project_id = ?2) "
                   "AND (?3 = 0 OR p.parent_project_id IS NULL) "
                   "AND (?4 = '' OR instr(lower(p.name || ' ' || p.description), lower(?4)) > 0) "
                   "AND (?5 = '' OR p.workspace_category = ?5) "
                   "AND (?6 = '' OR p.status = ?6) ORDER BY " +
-                  orderClause(filter.order) + " LIMIT ?7");
+                  order + " LIMIT ?7) SELECT " + projectColumns +
+                  " FROM listed JOIN projects p ON p.rowid = listed.row ORDER BY " + order);
       query.bind(1, accountId);
       bindValue(query, 2, filter.parentId);
       query.bind(3, filter.topLevelOnly && !filter.parentId ? 1 : 0);
@@ -175,7 +205,7 @@ class SqliteProjectStore final : public ProjectStore {
       query.bind(7, filter.limit);
       std::vector<Project> found;
       while (query.executeStep()) found.push_back(readProject(query));
-      for (auto& project : found) project.members = readMembers(db, project.id);
+      readMembersOf(db, found);
       return found;
     });
   }

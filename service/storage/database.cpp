@@ -2,12 +2,29 @@
 
 #include <SQLiteCpp/Transaction.h>
 #include <sodium.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
 
 namespace tavrel::service {
+
+namespace {
+
+// As many as the service's route threads, so no route waits for another's read.
+constexpr int readConnections = 4;
+
+}  // namespace
+
+Database::ProcessSettings::ProcessSettings() {
+  static const bool once = [] {
+    // Refused (and harmless) once SQLite has started; the first database comes first.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)once;
+}
 
 Database::Database(const std::filesystem::path& file, const std::vector<Migration>& migrations)
     : connection(file.string(),
@@ -29,6 +46,30 @@ Database::Database(const std::filesystem::path& file, const std::vector<Migratio
                                std::to_string(step.version) + ": " + error.what());
     }
   }
+  for (int i = 0; i < readConnections; ++i) {
+    auto reader = std::make_unique<SQLite::Database>(file.string(),
+                                                     SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX);
+    reader->setBusyTimeout(5000);
+    // Pages read straight from the file's mapping rather than copied in by a call each.
+    reader->exec("PRAGMA mmap_size=1073741824");
+    idleReaders.push_back(reader.get());
+    readers.push_back(std::move(reader));
+  }
+}
+
+Database::Reader::Reader(Database& database) : database(database) {
+  std::unique_lock lock(database.readersMutex);
+  database.readerReturned.wait(lock, [&] { return !database.idleReaders.empty(); });
+  connection = database.idleReaders.back();
+  database.idleReaders.pop_back();
+}
+
+Database::Reader::~Reader() {
+  {
+    std::lock_guard lock(database.readersMutex);
+    database.idleReaders.push_back(connection);
+  }
+  database.readerReturned.notify_one();
 }
 
 int Database::schemaVersion() {

@@ -1,9 +1,12 @@
 #pragma once
 // The service's one SQLite file: opened in WAL mode with foreign keys on, brought to the newest
-// schema by numbered migrations, and shared by every store under one lock.
+// schema by numbered migrations, and shared by every store: writes on one connection under one
+// lock, reads on a few read-only connections beside it (WAL lets them run at once).
 
 #include <SQLiteCpp/Database.h>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -36,12 +39,41 @@ class Database {
     return std::forward<Work>(work)(connection);
   }
 
+  /// Runs `work` with a read-only connection of its own, waiting while all are busy; it sees
+  /// every write committed before it started. For reads that need no transaction with a write.
+  template <typename Work>
+  auto read(Work&& work) {
+    const Reader reader(*this);
+    return std::forward<Work>(work)(*reader.connection);
+  }
+
   /// The schema version now in the file.
   int schemaVersion();
 
  private:
+  // Sets SQLite up for the process before its first connection: without the memory statistics
+  // (one process-wide lock on every allocation, which the reading threads would queue on).
+  struct ProcessSettings {
+    ProcessSettings();
+  };
+
+  // One read-only connection lent out for as long as it lives.
+  struct Reader {
+    explicit Reader(Database& database);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    Database& database;
+    SQLite::Database* connection;
+  };
+
+  ProcessSettings settings;
   std::mutex mutex;
   SQLite::Database connection;
+  std::vector<std::unique_ptr<SQLite::Database>> readers;
+  std::mutex readersMutex;
+  std::condition_variable readerReturned;
+  std::vector<SQLite::Database*> idleReaders;
 };
 
 /// A new random identifier: 32 lower-case hex digits.

@@ -33,7 +33,7 @@ Account readAccount(SQLite::Statement& row) {
 
 std::optional<Account> findOne(Database& database, const std::string& where,
                                const std::string& value) {
-  return database.run([&](SQLite::Database& db) {
+  return database.read([&](SQLite::Database& db) {
     return readRow(
         db, std::string("SELECT ") + accountColumns + " FROM accounts WHERE " + where + " = ?",
         readAccount, value);
