@@ -8,6 +8,8 @@
 #include "service/auth/login_throttle.h"
 #include "service/auth/passwords.h"
 #include "service/auth/tokens.h"
+#include "service/documents/document_ingestion.h"
+#include "service/documents/project_document_store.h"
 #include "service/meetings/participant_store.h"
 #include "service/meetings/recording_store.h"
 #include "service/projects/notification_store.h"
@@ -39,6 +41,9 @@ struct ServiceContext {
   RecordingStore& recordings;
   /// The guests of meetings' share links.
   ParticipantStore& participants;
+  /// Projects' documents, and the queue that reads their text.
+  ProjectDocumentStore& projectDocuments;
+  DocumentIngestion& documentIngestion;
   /// Users' own summary templates.
   SummaryTemplateStore& summaryTemplates;
   /// Announced by every route that may take access away, so open sockets check theirs again.
