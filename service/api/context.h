@@ -41,15 +41,15 @@ struct ServiceContext {
   RecordingStore& recordings;
   /// The guests of meetings' share links.
   ParticipantStore& participants;
-  /// Projects' documents, and the queue that reads their text.
-  ProjectDocumentStore& projectDocuments;
-  DocumentIngestion& documentIngestion;
   /// Users' own summary templates.
   SummaryTemplateStore& summaryTemplates;
   /// Announced by every route that may take access away, so open sockets check theirs again.
   AccessChanges& accessChanges;
   /// Announced when a meeting ends over REST, so its live session ends with it.
   MeetingEndings& meetingEndings;
+  /// Projects' documents, and the queue that reads their text.
+  ProjectDocumentStore& projectDocuments;
+  DocumentIngestion& documentIngestion;
 };
 
 }  // namespace tavrel::service

@@ -43,7 +43,8 @@ void requireEditor(const ServiceContext& context, const Call& call) {
 }
 
 ProjectDocument requireDocument(ServiceContext& context, const Call& call) {
-  auto document = context.projectDocuments.find(call.param("project_id"), call.param("document_id"));
+  auto document =
+      context.projectDocuments.find(call.param("project_id"), call.param("document_id"));
   if (!document) throw ApiError(404, "document_not_found");
   return std::move(*document);
 }
@@ -68,8 +69,8 @@ void checkSizes(ServiceContext& context, const std::string& projectId, std::size
   if (bytes > maxDocumentBytes) {
     throw ApiError(413, "The file is larger than 8 MiB, the most one document may hold.");
   }
-  const long long total =
-      context.projectDocuments.projectBytes(projectId) - replacedBytes + static_cast<long long>(bytes);
+  const long long total = context.projectDocuments.projectBytes(projectId) - replacedBytes +
+                          static_cast<long long>(bytes);
   if (total > maxProjectDocumentBytes) {
     throw ApiError(413, "The project's documents would hold more than 64 MiB together.");
   }
@@ -108,7 +109,8 @@ Reply upload(ServiceContext& context, Call& call) {
   document.uploadedBy = call.user().id;
   try {
     if (existing) {
-      if (!context.projectDocuments.replaceFile(document)) throw ApiError(404, "document_not_found");
+      if (!context.projectDocuments.replaceFile(document))
+        throw ApiError(404, "document_not_found");
     } else {
       context.projectDocuments.add(document);
     }
@@ -128,35 +130,33 @@ Reply upload(ServiceContext& context, Call& call) {
 }  // namespace
 
 void addProjectDocumentRoutes(ApiRouter& router, ServiceContext& context) {
-  router.add("GET", "/api/v1/projects/{project_id}/documents", Access::signedIn,
-             [&context](Call& call) {
-               roleIn(context, call);
-               json list = json::array();
-               for (const auto& document : context.projectDocuments.list(call.param("project_id"))) {
-                 list.push_back(documentJson(document));
-               }
-               return Reply{200, list};
-             });
+  router.add(
+      "GET", "/api/v1/projects/{project_id}/documents", Access::signedIn, [&context](Call& call) {
+        roleIn(context, call);
+        json list = json::array();
+        for (const auto& document : context.projectDocuments.list(call.param("project_id"))) {
+          list.push_back(documentJson(document));
+        }
+        return Reply{200, list};
+      });
   router.add("POST", "/api/v1/projects/{project_id}/documents", Access::signedIn,
              [&context](Call& call) { return upload(context, call); });
-  router.add("PATCH", "/api/v1/projects/{project_id}/documents/{document_id}", Access::signedIn,
-             [&context](Call& call) {
-               requireEditor(context, call);
-               const json body = call.body();
-               const std::string description =
-                   optionalText(body, "description").value_or("");
-               const auto characters =
-                   std::count_if(description.begin(), description.end(), [](char c) {
-                     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                   });
-               if (static_cast<std::size_t>(characters) > maxDescriptionCharacters) {
-                 throw invalidField("description", "at most 2000 characters");
-               }
-               const auto document = requireDocument(context, call);
-               context.projectDocuments.setDescription(document.projectId, document.id,
-                                                       description);
-               return Reply{200, documentJson(requireDocument(context, call))};
-             });
+  router.add(
+      "PATCH", "/api/v1/projects/{project_id}/documents/{document_id}", Access::signedIn,
+      [&context](Call& call) {
+        requireEditor(context, call);
+        const json body = call.body();
+        const std::string description = optionalText(body, "description").value_or("");
+        const auto characters = std::count_if(description.begin(), description.end(), [](char c) {
+          return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        if (static_cast<std::size_t>(characters) > maxDescriptionCharacters) {
+          throw invalidField("description", "at most 2000 characters");
+        }
+        const auto document = requireDocument(context, call);
+        context.projectDocuments.setDescription(document.projectId, document.id, description);
+        return Reply{200, documentJson(requireDocument(context, call))};
+      });
   router.add("DELETE", "/api/v1/projects/{project_id}/documents/{document_id}", Access::signedIn,
              [&context](Call& call) {
                requireEditor(context, call);

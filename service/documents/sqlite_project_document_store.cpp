@@ -75,7 +75,8 @@ class SqliteProjectDocumentStore final : public ProjectDocumentStore {
   long long projectBytes(const std::string& projectId) override {
     return database.run([&](SQLite::Database& db) {
       return readRow(
-                 db, "SELECT COALESCE(SUM(size_bytes), 0) FROM project_documents WHERE project_id = ?",
+                 db,
+                 "SELECT COALESCE(SUM(size_bytes), 0) FROM project_documents WHERE project_id = ?",
                  [](SQLite::Statement& row) { return row.getColumn(0).getInt64(); }, projectId)
           .value_or(0);
     });

@@ -7,12 +7,12 @@
 #include <libxml/tree.h>
 #include <tesseract/baseapi.h>
 
+#include <poppler-document.h>
+#include <poppler-page.h>
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
-#include <poppler-document.h>
-#include <poppler-page.h>
 #include <sstream>
 #include <vector>
 
@@ -57,8 +57,7 @@ constexpr KnownExtension knownExtensions[] = {
     {"ini", Kind::text, "text/plain"},
     {"env", Kind::text, "text/plain"},
     {"pdf", Kind::pdf, "application/pdf"},
-    {"docx", Kind::docx,
-     "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    {"docx", Kind::docx, "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
     {"pptx", Kind::pptx,
      "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
     {"xlsx", Kind::xlsx, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
@@ -104,7 +103,8 @@ std::string pdfText(const std::filesystem::path& file) {
   std::vector<char> data(bytes.begin(), bytes.end());
   std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&data));
   if (!document) throw ExtractionFailure("The PDF document cannot be read.");
-  if (document->is_locked()) throw ExtractionFailure("The PDF document is protected by a password.");
+  if (document->is_locked())
+    throw ExtractionFailure("The PDF document is protected by a password.");
   std::string text;
   for (int index = 0; index < document->pages(); ++index) {
     std::unique_ptr<poppler::page> page(document->create_page(index));
@@ -153,9 +153,8 @@ using XmlDocument = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
 XmlDocument parseXml(const std::string& bytes) {
   // No network, no entities expanded, no DTD loaded: the part is data, never instructions.
-  XmlDocument document(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                     nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR |
-                                                  XML_PARSE_NOWARNING),
+  XmlDocument document(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
                        &xmlFreeDoc);
   if (!document) throw ExtractionFailure("The Office document holds a part that is not XML.");
   return document;
@@ -294,6 +293,7 @@ std::string xlsxText(const std::filesystem::path& file) {
 }
 
 std::string imageText(const std::filesystem::path& file) {
+  setMsgSeverity(L_SEVERITY_NONE);  // the reason is told to the user, not to the log
   std::unique_ptr<Pix, void (*)(Pix*)> image(pixRead(file.c_str()),
                                              [](Pix* pix) { pixDestroy(&pix); });
   if (!image) throw ExtractionFailure("The image cannot be read.");
@@ -311,7 +311,9 @@ std::string imageText(const std::filesystem::path& file) {
 
 }  // namespace
 
-bool acceptedDocumentName(std::string_view name) { return extensionOf(name) != nullptr; }
+bool acceptedDocumentName(std::string_view name) {
+  return extensionOf(name) != nullptr;
+}
 
 std::string documentMimeType(std::string_view name) {
   const auto* known = extensionOf(name);

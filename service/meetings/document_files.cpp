@@ -47,7 +47,8 @@ std::string storeDocumentFile(const std::filesystem::path& dataFolder, std::stri
   return name;
 }
 
-std::string readDocumentFile(const std::filesystem::path& dataFolder, const std::string& storedName) {
+std::string readDocumentFile(const std::filesystem::path& dataFolder,
+                             const std::string& storedName) {
   std::ifstream in(storedPath(dataFolder, storedName), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + storedName);
   std::ostringstream bytes;

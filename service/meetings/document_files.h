@@ -1,6 +1,6 @@
 #pragma once
-// The bytes of meeting and project documents: files under generated names in the data folder, so that no
-// name a client sends can choose or climb out of where they are written.
+// The bytes of meeting and project documents: files under generated names in the data folder, so
+// that no name a client sends can choose or climb out of where they are written.
 
 #include <cstddef>
 #include <filesystem>
@@ -20,7 +20,8 @@ std::string storeDocumentFile(const std::filesystem::path& dataFolder, std::stri
 
 /// The bytes of a stored document; a name this module did not generate is refused with
 /// std::invalid_argument.
-std::string readDocumentFile(const std::filesystem::path& dataFolder, const std::string& storedName);
+std::string readDocumentFile(const std::filesystem::path& dataFolder,
+                             const std::string& storedName);
 
 /// Removes a stored document's file; a name this module did not generate is refused with
 /// std::invalid_argument.
