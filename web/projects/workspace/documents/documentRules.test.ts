@@ -1,6 +1,12 @@
 import { describe, expect, it } from "vitest";
 import type { ProjectDocument } from "@/api/projectDocuments";
-import { acceptAttribute, isAcceptedName, needsRefresh, planUploads, shownStatus } from "./documentRules";
+import {
+  acceptAttribute,
+  isAcceptedName,
+  needsRefresh,
+  planUploads,
+  shownStatus,
+} from "./documentRules";
 
 const file = (name: string) => new File(["x"], name);
 const doc = (name: string, fields: Partial<ProjectDocument> = {}): ProjectDocument => ({

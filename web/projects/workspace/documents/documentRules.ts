@@ -36,7 +36,10 @@ export type UploadPlan = {
 };
 
 /** Splits `files` into uploads and refusals, and names the uploads that replace a document. */
-export function planUploads(files: readonly File[], existing: readonly ProjectDocument[]): UploadPlan {
+export function planUploads(
+  files: readonly File[],
+  existing: readonly ProjectDocument[],
+): UploadPlan {
   const names = new Set(existing.map((document) => document.name));
   const uploads = files.filter((file) => isAcceptedName(file.name));
   return {
