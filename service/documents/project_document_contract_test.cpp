@@ -236,6 +236,41 @@ TEST_F(ProjectDocumentContract, RefusesStrangersMembersAndBadUploads) {
   EXPECT_EQ(upload(*service, full["id"], "part0.log", "smaller", owner.token)->status, 200);
 }
 
+// Uploads, description changes and deletions are written to the project's history and told to
+// the other members, unless the project turns document notifications off.
+TEST_F(ProjectDocumentContract, ChangesAreTold) {
+  const auto types = [](const User& who) {
+    std::vector<std::string> found;
+    const auto list = get(who, "/api/v1/notifications?limit=50");
+    for (const auto& item : list.body["items"]) {
+      if (item["data"].value("document_name", "") == "minutes.txt") found.push_back(item["type"]);
+    }
+    return found;
+  };
+  const json created = uploaded("minutes.txt", "Minutes", admin);
+  const std::string path = documentsPath(projectId) + "/" + created["id"].get<std::string>();
+  EXPECT_EQ(service->call("PATCH", path, {{"description", "Signed"}}, admin.token).status, 200);
+  EXPECT_EQ(service->call("DELETE", path, nullptr, admin.token).status, 204);
+  const std::vector<std::string> told = {"project_document_deleted",
+                                         "project_document_description_updated",
+                                         "project_document_uploaded"};
+  EXPECT_EQ(types(owner), told);
+  EXPECT_EQ(types(member), told);
+  EXPECT_TRUE(types(admin).empty());
+
+  const json quiet =
+      createProject(admin, {{"name", "Quiet"},
+                            {"members", {{{"user_id", member.id}, {"role", "member"}}}},
+                            {"notify_config", {{{"key", "document"}, {"value", false}}}}});
+  ASSERT_EQ(upload(*service, quiet["id"], "minutes.txt", "Quiet minutes", admin.token)->status,
+            201);
+  EXPECT_EQ(types(member), told);
+  const auto history =
+      get(admin, "/api/v1/projects/" + quiet["id"].get<std::string>() + "/history");
+  EXPECT_NE(history.body.dump().find("project_document_uploaded"), std::string::npos)
+      << history.body.dump();
+}
+
 // A document left in processing by a stopped service is read again at the next start, so none
 // stays in processing.
 TEST(ProjectDocumentRestart, ResumesWhatWasInFlight) {

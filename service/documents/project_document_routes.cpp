@@ -76,13 +76,21 @@ void checkSizes(ServiceContext& context, const std::string& projectId, std::size
   }
 }
 
-void recordEvent(ServiceContext& context, const Call& call, const char* type,
-                 const ProjectDocument& document) {
+// Writes the change to the project's history and tells the other members, unless the project's
+// settings turn document notifications off.
+void announce(ServiceContext& context, const Call& call, const char* type,
+              const ProjectDocument& document, json data = json::object()) {
   const auto project = context.projects.find(document.projectId);
   if (!project) return;
-  context.projectHistory.record(
-      project->id, call.user().id, type,
-      eventPayload(*project, call.user(), {{"document_id", document.id}, {"name", document.name}}));
+  data["document_id"] = document.id;
+  data["document_name"] = document.name;
+  json payload = eventPayload(*project, call.user(), std::move(data));
+  payload["entity_type"] = "document";
+  payload["entity_id"] = document.id;
+  context.projectHistory.record(project->id, call.user().id, type, payload);
+  if (notificationsOn(*project, "document")) {
+    notifyMembers(context, project->members, call.user().id, type, payload);
+  }
 }
 
 Reply upload(ServiceContext& context, Call& call) {
@@ -120,8 +128,7 @@ Reply upload(ServiceContext& context, Call& call) {
   }
   if (existing) removeDocumentFile(context.dataFolder, previousFile);
   context.documentIngestion.enqueue(document);
-  recordEvent(context, call, existing ? "project_document_updated" : "project_document_added",
-              document);
+  announce(context, call, "project_document_uploaded", document);
   json reply = documentJson(document);
   reply["replaced"] = existing.has_value();
   return Reply{existing ? 200 : 201, reply};
@@ -155,6 +162,10 @@ void addProjectDocumentRoutes(ApiRouter& router, ServiceContext& context) {
         }
         const auto document = requireDocument(context, call);
         context.projectDocuments.setDescription(document.projectId, document.id, description);
+        if (description != document.description) {
+          announce(context, call, "project_document_description_updated", document,
+                   {{"old_description", document.description}, {"new_description", description}});
+        }
         return Reply{200, documentJson(requireDocument(context, call))};
       });
   router.add("DELETE", "/api/v1/projects/{project_id}/documents/{document_id}", Access::signedIn,
@@ -164,7 +175,7 @@ void addProjectDocumentRoutes(ApiRouter& router, ServiceContext& context) {
                                                                     call.param("document_id"));
                if (!removed) throw ApiError(404, "document_not_found");
                removeDocumentFile(context.dataFolder, removed->storedFile);
-               recordEvent(context, call, "project_document_deleted", *removed);
+               announce(context, call, "project_document_deleted", *removed);
                return Reply{204, nullptr};
              });
   router.add("GET", "/api/v1/projects/{project_id}/documents/{document_id}/download",
