@@ -157,6 +157,11 @@ XmlDocument parseXml(const std::string& bytes) {
                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
                        &xmlFreeDoc);
   if (!document) throw ExtractionFailure("The Office document holds a part that is not XML.");
+  // Office parts never declare a document type; one that does may define entities that expand
+  // without end when the text is read.
+  if (document->intSubset != nullptr) {
+    throw ExtractionFailure("The Office document holds a document type declaration.");
+  }
   return document;
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace tavrel::service {
@@ -51,6 +50,8 @@ TEST(TextExtraction, RefusesHostileFilesWithAReason) {
   };
   const Case cases[] = {
       {"zip-bomb.docx", "zip-bomb.docx", "unpacks to more than 64 MiB"},
+      {"laughs.docx", "laughs.docx", "The Office document holds"},
+      {"external-entity.docx", "e.docx", "document type declaration"},
       {"not-a.pdf", "not-a.pdf", "not a PDF"},
       {"latin1.txt", "latin1.txt", "not UTF-8"},
       {"budget.pdf", "budget.docx", "not an Office document"},
@@ -67,13 +68,6 @@ TEST(TextExtraction, RefusesHostileFilesWithAReason) {
       EXPECT_NE(std::string(failure.what()).find(reason), std::string::npos)
           << name << ": " << failure.what();
     }
-  }
-  std::string hostname;
-  std::getline(std::ifstream("/etc/hostname") >> std::ws, hostname);
-  const std::string text = extractDocumentText(fixtures / "external-entity.docx", "e.docx");
-  EXPECT_NE(text.find("before"), std::string::npos) << text;
-  if (!hostname.empty()) {
-    EXPECT_EQ(text.find(hostname), std::string::npos) << text;
   }
 }
 

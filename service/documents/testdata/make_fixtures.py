@@ -39,10 +39,17 @@ def pdf(path, text):
     path.write_bytes(bytes(out))
 
 
+def entry(name):
+    # A fixed time, so that making the fixtures again changes only what their content changes.
+    info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+    info.compress_type = zipfile.ZIP_DEFLATED
+    return info
+
+
 def office(path, parts):
     with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
         for name, content in parts.items():
-            archive.writestr(name, content)
+            archive.writestr(entry(name), content)
 
 
 def types(main):
@@ -116,8 +123,8 @@ def png(path, text):
 def hostile():
     # A Word file whose text part unpacks to 100 MiB of spaces (about 100 KiB packed).
     with zipfile.ZipFile(here / "zip-bomb.docx", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
-        archive.writestr("[Content_Types].xml", types("/word/document.xml"))
-        with archive.open("word/document.xml", "w", force_zip64=True) as part:
+        archive.writestr(entry("[Content_Types].xml"), types("/word/document.xml"))
+        with archive.open(entry("word/document.xml"), "w", force_zip64=True) as part:
             part.write(f"<w:document {W}><w:body><w:p><w:r><w:t>".encode())
             block = b" " * (1024 * 1024)
             for _ in range(100):
@@ -134,6 +141,18 @@ def hostile():
     office(here / "external-entity.docx", {"[Content_Types].xml": types("/word/document.xml"), "word/document.xml": body})
 
 
+def laughs():
+    # Entities that each hold ten of the one before: read out, they would be 10^9 "lol"s.
+    entities = '<!ENTITY lol0 "lol">' + "".join(
+        f'<!ENTITY lol{n} "{("&lol%d;" % (n - 1)) * 10}">' for n in range(1, 10)
+    )
+    body = (
+        f'<?xml version="1.0"?><!DOCTYPE d [{entities}]><w:document {W}><w:body><w:p><w:r>'
+        "<w:t>&lol9;</w:t></w:r></w:p></w:body></w:document>"
+    )
+    office(here / "laughs.docx", {"[Content_Types].xml": types("/word/document.xml"), "word/document.xml": body})
+
+
 pdf(here / "budget.pdf", WORDS["pdf"])
 docx(here / "festival.docx", WORDS["docx"])
 pptx(here / "orchard.pptx", WORDS["pptx"])
@@ -141,3 +160,4 @@ xlsx(here / "invoice.xlsx", WORDS["xlsx"])
 png(here / "timetable.png", WORDS["png"])
 (here / "notes.txt").write_text("Meeting notes: the ferry leaves at noon. \u00c4rger \u65e5\u672c\n", encoding="utf-8")
 hostile()
+laughs()
