@@ -77,6 +77,17 @@ describe("uploads", () => {
     expect(notice.textContent).toContain("Document knowledge update queued.");
   });
 
+  // Proves dropped files take the same way as chosen ones.
+  it("uploads dropped files", async () => {
+    api.list.mockResolvedValue([]);
+    await open();
+    const files = [new File(["x"], "a.csv"), new File(["x"], "b.key")];
+    fireEvent.drop(screen.getByTestId("document-drop-zone"), { dataTransfer: { files } });
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(api.upload.mock.calls.map(([, file]) => file.name)).toEqual(["a.csv"]);
+    expect(screen.getByRole("alert").textContent).toContain("Unsupported document format: b.key.");
+  });
+
   it("offers no upload to a member who only reads", async () => {
     api.list.mockResolvedValue([doc("plan.md")]);
     await open(false);
