@@ -119,8 +119,8 @@ Reply upload(ServiceContext& context, Call& call) {
     if (existing) {
       if (!context.projectDocuments.replaceFile(document))
         throw ApiError(404, "document_not_found");
-    } else {
-      context.projectDocuments.add(document);
+    } else if (!context.projectDocuments.add(document)) {
+      throw ApiError(409, "Another upload of this document came first; try again.");
     }
   } catch (...) {
     removeDocumentFile(context.dataFolder, document.storedFile);

@@ -48,8 +48,9 @@ class ProjectDocumentStore {
                                                     const std::string& name) = 0;
   /// The bytes the project's documents hold together.
   virtual long long projectBytes(const std::string& projectId) = 0;
-  /// Adds `document` as pending, filling in its id and times.
-  virtual void add(ProjectDocument& document) = 0;
+  /// Adds `document` as pending, filling in its id and times; false when the project already
+  /// has a document of that name (another upload of it came first).
+  virtual bool add(ProjectDocument& document) = 0;
   /// Puts new bytes (file, MIME type, size, uploader) under an existing document and makes it
   /// pending again; its text goes. False when the document is gone.
   virtual bool replaceFile(ProjectDocument& document) = 0;

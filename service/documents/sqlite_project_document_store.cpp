@@ -82,18 +82,19 @@ class SqliteProjectDocumentStore final : public ProjectDocumentStore {
     });
   }
 
-  void add(ProjectDocument& document) override {
+  bool add(ProjectDocument& document) override {
     document.id = newId();
     document.createdAt = nowText();
     document.updatedAt = document.createdAt;
     document.status = IngestionStatus::pending;
-    database.run([&](SQLite::Database& db) {
-      execute(db,
-              std::string("INSERT INTO project_documents (") + columns +
-                  ") VALUES (?,?,?,?,?,?,?,'pending',NULL,?,?,?)",
-              document.id, document.projectId, document.name, document.mime, document.description,
-              document.storedFile, document.sizeBytes, document.uploadedBy, document.createdAt,
-              document.updatedAt);
+    return database.run([&](SQLite::Database& db) {
+      return execute(db,
+                     std::string("INSERT INTO project_documents (") + columns +
+                         ") VALUES (?,?,?,?,?,?,?,'pending',NULL,?,?,?) "
+                         "ON CONFLICT (project_id, name) DO NOTHING",
+                     document.id, document.projectId, document.name, document.mime,
+                     document.description, document.storedFile, document.sizeBytes,
+                     document.uploadedBy, document.createdAt, document.updatedAt) == 1;
     });
   }
 
