@@ -14,6 +14,8 @@
 #include "service/api/sessions.h"
 #include "service/api/summary_template_routes.h"
 #include "service/api/user_routes.h"
+#include "service/documents/project_document_routes.h"
+#include "service/meetings/document_files.h"
 #include "service/meetings/recording_routes.h"
 #include "service/projects/history_routes.h"
 #include "service/projects/notification_routes.h"
@@ -114,6 +116,8 @@ struct Service::Parts {
         projectHistory(sqliteProjectHistory(database)),
         recordings(sqliteRecordingStore(database)),
         participants(sqliteParticipantStore(database)),
+        projectDocuments(sqliteProjectDocumentStore(database)),
+        documentIngestion(*projectDocuments, documentFolder(dataFolder)),
         summaryTemplates(sqliteSummaryTemplateStore(database)),
         context{dataFolder,
                 database,
@@ -129,7 +133,9 @@ struct Service::Parts {
                 *participants,
                 *summaryTemplates,
                 accessChanges,
-                meetingEndings},
+                meetingEndings,
+                *projectDocuments,
+                documentIngestion},
         router([this](const std::string& token) { return accountForToken(context, token); },
                CorsPolicy{{"tavrel://app"}, true},
                HostPolicy{[this] {
@@ -145,6 +151,7 @@ struct Service::Parts {
     addRecordingRoutes(router, context);
     addUserRoutes(router, context);
     addProjectRoutes(router, context);
+    addProjectDocumentRoutes(router, context);
     addHistoryRoutes(router, context);
     addNotificationRoutes(router, context);
     addSummaryTemplateRoutes(router, context);
@@ -162,6 +169,8 @@ struct Service::Parts {
   std::unique_ptr<ProjectHistory> projectHistory;
   std::unique_ptr<RecordingStore> recordings;
   std::unique_ptr<ParticipantStore> participants;
+  std::unique_ptr<ProjectDocumentStore> projectDocuments;
+  DocumentIngestion documentIngestion;
   std::unique_ptr<SummaryTemplateStore> summaryTemplates;
   AccessChanges accessChanges;
   MeetingEndings meetingEndings;

@@ -15,6 +15,8 @@ packages=(
   libbenchmark-dev
   # the local service: HTTP and WebSocket, storage, speech recognition, test speech, load
   libboost1.81-dev libsqlite3-dev libsqlitecpp-dev libpocketsphinx-dev pocketsphinx-en-us flite wrk
+  # the local service: the text of documents (PDF, Office XML parts, OCR of images)
+  libpoppler-cpp-dev libxml2-dev libtesseract-dev tesseract-ocr-eng
   # web client
   nodejs npm
   # capture in the web views: microphones of PulseAudio and PipeWire, screens through the portal,

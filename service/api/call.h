@@ -64,10 +64,20 @@ struct Call {
   json body() const;
 };
 
-/// A route's answer: a status and a JSON body (null: no body).
+/// A stored file a route sends as a download.
+struct FileReply {
+  std::string bytes;
+  /// The stored MIME type.
+  std::string contentType;
+  /// The name the user gave; cleaned before it reaches a header.
+  std::string fileName;
+};
+
+/// A route's answer: a status and a JSON body (null: no body), or a file.
 struct Reply {
   int status = 200;
   json body = json::object();
+  std::optional<FileReply> file = std::nullopt;
 };
 
 /// A required text field of `body`, trimmed; 422 when missing, not text, or empty.

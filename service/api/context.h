@@ -8,6 +8,8 @@
 #include "service/auth/login_throttle.h"
 #include "service/auth/passwords.h"
 #include "service/auth/tokens.h"
+#include "service/documents/document_ingestion.h"
+#include "service/documents/project_document_store.h"
 #include "service/meetings/participant_store.h"
 #include "service/meetings/recording_store.h"
 #include "service/projects/notification_store.h"
@@ -45,6 +47,9 @@ struct ServiceContext {
   AccessChanges& accessChanges;
   /// Announced when a meeting ends over REST, so its live session ends with it.
   MeetingEndings& meetingEndings;
+  /// Projects' documents, and the queue that reads their text.
+  ProjectDocumentStore& projectDocuments;
+  DocumentIngestion& documentIngestion;
 };
 
 }  // namespace tavrel::service

@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "base/text.h"
+#include "service/api/download_name.h"
 
 namespace tavrel::service {
 
@@ -38,8 +39,24 @@ bool matches(const std::vector<std::string>& pattern, const std::vector<std::str
   return true;
 }
 
+// Always an attachment and never sniffed, so an uploaded HTML or SVG file never runs as a page of
+// this origin; the sandbox covers a browser that opens it anyway.
+void writeFile(http::Response& response, const FileReply& file) {
+  response.headers().set("Content-Type", file.contentType);
+  response.headers().set("Content-Disposition", attachmentDisposition(file.fileName));
+  response.headers().set("X-Content-Type-Options", "nosniff");
+  response.headers().set("Content-Security-Policy", "sandbox");
+  response.headers().set("Access-Control-Expose-Headers", "Content-Disposition");
+  response.writeHeader(200);
+  response.write(file.bytes);
+}
+
 void writeReply(http::Response& response, const Reply& reply) {
   response.headers().set("Cache-Control", "no-store");
+  if (reply.file) {
+    writeFile(response, *reply.file);
+    return;
+  }
   if (reply.body.is_null()) {
     response.writeHeader(reply.status);
     return;

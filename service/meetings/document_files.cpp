@@ -1,6 +1,7 @@
 #include "service/meetings/document_files.h"
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "service/storage/database.h"
@@ -21,6 +22,14 @@ bool generatedName(const std::string& name) {
   return name.ends_with(suffix);
 }
 
+std::filesystem::path storedPath(const std::filesystem::path& dataFolder,
+                                 const std::string& storedName) {
+  if (!generatedName(storedName)) {
+    throw std::invalid_argument("not a stored document name: " + storedName);
+  }
+  return documentFolder(dataFolder) / storedName;
+}
+
 }  // namespace
 
 std::filesystem::path documentFolder(const std::filesystem::path& dataFolder) {
@@ -38,11 +47,17 @@ std::string storeDocumentFile(const std::filesystem::path& dataFolder, std::stri
   return name;
 }
 
+std::string readDocumentFile(const std::filesystem::path& dataFolder,
+                             const std::string& storedName) {
+  std::ifstream in(storedPath(dataFolder, storedName), std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + storedName);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 void removeDocumentFile(const std::filesystem::path& dataFolder, const std::string& storedName) {
-  if (!generatedName(storedName)) {
-    throw std::invalid_argument("not a stored document name: " + storedName);
-  }
-  std::filesystem::remove(documentFolder(dataFolder) / storedName);
+  std::filesystem::remove(storedPath(dataFolder, storedName));
 }
 
 }  // namespace tavrel::service

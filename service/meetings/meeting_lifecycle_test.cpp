@@ -34,10 +34,12 @@ class LifecycleTest : public ::testing::Test {
     recordings = sqliteRecordingStore(*database);
     participants = sqliteParticipantStore(*database);
     templates = sqliteSummaryTemplateStore(*database);
+    documents = sqliteProjectDocumentStore(*database);
+    ingestion = std::make_unique<DocumentIngestion>(*documents, folder / "documents");
     context = std::make_unique<ServiceContext>(
         ServiceContext{folder, *database, *accounts, *refreshTokens, *accessTokens, throttle,
                        minimalPasswordCost(), *notifications, *projects, *history, *recordings,
-                       *participants, *templates, accessChanges, endings});
+                       *participants, *templates, accessChanges, endings, *documents, *ingestion});
     endings.listen([this](const std::string& id) { endedSessions.push_back(id); });
 
     owner = account("owner@x");
@@ -97,6 +99,8 @@ class LifecycleTest : public ::testing::Test {
   std::unique_ptr<RecordingStore> recordings;
   std::unique_ptr<ParticipantStore> participants;
   std::unique_ptr<SummaryTemplateStore> templates;
+  std::unique_ptr<ProjectDocumentStore> documents;
+  std::unique_ptr<DocumentIngestion> ingestion;
   AccessChanges accessChanges;
   MeetingEndings endings;
   std::unique_ptr<ServiceContext> context;

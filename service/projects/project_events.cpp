@@ -40,6 +40,18 @@ nlohmann::json memberUpdates(const ServiceContext& context,
   return updates;
 }
 
+bool notificationsOn(const Project& project, const std::string& key) {
+  const auto found = project.details.find("notify_config");
+  if (found == project.details.end() || !found->is_array()) return true;
+  for (const auto& entry : *found) {
+    if (entry.is_object() && entry.value("key", "") == key && entry.contains("value") &&
+        entry["value"].is_boolean()) {
+      return entry["value"].get<bool>();
+    }
+  }
+  return true;
+}
+
 void notifyMembers(const ServiceContext& context, const std::vector<ProjectMember>& members,
                    const std::string& actorId, const std::string& type,
                    const nlohmann::json& payload) {

@@ -22,6 +22,10 @@ nlohmann::json memberNames(const ServiceContext& context,
 nlohmann::json memberUpdates(const ServiceContext& context,
                              const std::vector<std::pair<ProjectMember, ProjectMember>>& changes);
 
+/// False when the project's notification settings turn `key` ("document", "meeting", …) off;
+/// every key is on by default.
+bool notificationsOn(const Project& project, const std::string& key);
+
 /// Tells each of `members` but the actor of an event of `type`.
 void notifyMembers(const ServiceContext& context, const std::vector<ProjectMember>& members,
                    const std::string& actorId, const std::string& type,

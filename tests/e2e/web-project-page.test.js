@@ -42,6 +42,7 @@ test("the owner opens a project, sees its meeting, adds a member and renames it"
     const tabs = page.getByRole("navigation", { name: "Project sections" });
     assert.deepEqual(await tabs.getByRole("link").allTextContents(), [
       "Meetings",
+      "Documents",
       "Members",
       "Settings",
     ]);

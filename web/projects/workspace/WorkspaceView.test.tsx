@@ -30,6 +30,7 @@ vi.mock("@/api/recordings", () => ({
   fetchProjectMeetingStatuses: () => Promise.resolve([]),
 }));
 vi.mock("@/api/users", () => ({ searchUsers: () => Promise.resolve([]) }));
+vi.mock("@/api/projectDocuments", () => ({ fetchProjectDocuments: () => Promise.resolve([]) }));
 vi.mock("@/shell/session/AuthProvider", () => ({
   useAuth: () => ({ user: { id: "u-me", email: "me@example.com", name: "Me" } }),
 }));
@@ -93,11 +94,13 @@ describe("tab bar", () => {
     ["owner", "id=p1&tab=members", "Members"],
     ["admin", "id=p1&tab=settings", "Settings"],
     ["member", "id=p1&tab=meetings", "Meetings"],
-    ["member", "id=p1&tab=documents", "Meetings"],
+    ["member", "id=p1&tab=documents", "Documents"],
+    ["member", "id=p1&tab=contributions", "Meetings"],
   ])("%s at %s", async (role, query, active) => {
     await open(query, project(role));
     expect(tabLinks().map((link) => [link.textContent, link.getAttribute("href")])).toEqual([
       ["Meetings", "/projects/detail?id=p1&tab=meetings"],
+      ["Documents", "/projects/detail?id=p1&tab=documents"],
       ["Members", "/projects/detail?id=p1&tab=members"],
       ["Settings", "/projects/detail?id=p1&tab=settings"],
     ]);
@@ -105,6 +108,7 @@ describe("tab bar", () => {
     expect(current.map((link) => link.textContent)).toEqual([active]);
     expect(page.shell?.navItems?.map((item) => item.label)).toEqual([
       "Meetings",
+      "Documents",
       "Members",
       "Settings",
     ]);

@@ -9,6 +9,7 @@ import { projectHref } from "@/lib/routes";
 import type { NavIconName, NavItem } from "@/shell/page/navigation";
 import { useShellConfig } from "@/shell/page/AppShellProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
+import { DocumentsTab } from "./documents/DocumentsTab";
 import { MeetingsTab } from "./MeetingsTab";
 import type { RenderMeetingChange, RenderNewMeeting } from "./meetingSlots";
 import { MembersTab } from "./MembersTab";
@@ -22,6 +23,7 @@ import { useProjectRecord } from "./useProjectRecord";
 
 const tabIcons: Record<WorkspaceTab, NavIconName> = {
   meetings: "list",
+  documents: "documents",
   members: "users",
   settings: "settings",
 };
@@ -104,6 +106,9 @@ export function WorkspaceView({
           renderNewMeeting={renderNewMeeting}
           renderMeetingChange={renderMeetingChange}
         />
+      )}
+      {choice.tab === "documents" && (
+        <DocumentsTab projectId={projectId} canEdit={rights.editContent} />
       )}
       {choice.tab === "members" && (
         <MembersTab project={project} canManage={rights.manageMembers} texts={texts} />

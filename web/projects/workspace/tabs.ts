@@ -1,7 +1,7 @@
 // The workspace's tabs: which ones exist, which one an address opens.
 
 /** The tabs this client offers, in the order the tab bar shows them. */
-export const workspaceTabs = ["meetings", "members", "settings"] as const;
+export const workspaceTabs = ["meetings", "documents", "members", "settings"] as const;
 
 /** One tab. */
 export type WorkspaceTab = (typeof workspaceTabs)[number];

@@ -11,7 +11,8 @@ export type NavIconName =
   | "admin"
   | "settings"
   | "users"
-  | "list";
+  | "list"
+  | "documents";
 
 /** One entry of the sidebar or the tab row. */
 export type NavItem = {

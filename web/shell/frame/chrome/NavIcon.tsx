@@ -1,5 +1,6 @@
 // The drawing of each navigation icon name.
 import {
+  FileText,
   FolderKanban,
   HelpCircle,
   History,
@@ -24,6 +25,7 @@ const icons = {
   settings: Settings,
   users: Users,
   list: List,
+  documents: FileText,
 } as const satisfies Record<NavIconName, unknown>;
 
 /** The icon of a navigation item (a plain list icon when none is named). */
