@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/http.h"
+#include "service/api/multipart_form.h"
 #include "service/storage/accounts.h"
 
 namespace tavrel::service {
@@ -62,12 +63,23 @@ struct Call {
   /// application/json (a page on another site may send text/plain without asking first); 422
   /// for anything but an object, or one nested deeper than maxJsonInputDepth.
   json body() const;
+  /// The body as a multipart form; 422 saying what is wrong when it is not one.
+  MultipartForm form() const;
 };
 
-/// A route's answer: a status and a JSON body (null: no body).
+/// Bytes a route answers instead of JSON (a stored image).
+struct FileBody {
+  /// The Content-Type sent with them.
+  std::string contentType;
+  std::string bytes;
+};
+
+/// A route's answer: a status and a JSON body (null: no body), or a file's bytes.
 struct Reply {
   int status = 200;
   json body = json::object();
+  /// When set, sent instead of `body`.
+  std::optional<FileBody> file = std::nullopt;
 };
 
 /// A required text field of `body`, trimmed; 422 when missing, not text, or empty.

@@ -40,6 +40,15 @@ bool matches(const std::vector<std::string>& pattern, const std::vector<std::str
 
 void writeReply(http::Response& response, const Reply& reply) {
   response.headers().set("Cache-Control", "no-store");
+  if (reply.file) {
+    // The stored type is the one checked on upload; browsers must not guess another.
+    response.headers().set("Content-Type", reply.file->contentType);
+    response.headers().set("X-Content-Type-Options", "nosniff");
+    response.headers().set("Content-Security-Policy", "default-src 'none'");
+    response.writeHeader(reply.status);
+    response.write(reply.file->bytes);
+    return;
+  }
   if (reply.body.is_null()) {
     response.writeHeader(reply.status);
     return;
