@@ -1,5 +1,5 @@
-import { AxiosError, AxiosHeaders } from "axios";
 import { describe, expect, it } from "vitest";
+import { refusal } from "@/api/testing/refusal";
 import { en } from "@/i18n/en";
 import {
   backPathOf,
@@ -11,16 +11,7 @@ import {
   shortUserId,
 } from "./profileRules";
 
-function failure(status: number, detail: unknown): AxiosError {
-  const headers = new AxiosHeaders();
-  return new AxiosError("failed", "ERR", undefined, undefined, {
-    status,
-    statusText: "",
-    headers,
-    config: { headers },
-    data: { detail },
-  });
-}
+const failure = (status: number, detail: unknown) => refusal(status, { detail });
 
 describe("profile rules", () => {
   // Proves the query chooses a tab and anything unknown falls back to the information tab.
