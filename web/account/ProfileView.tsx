@@ -4,7 +4,8 @@
 // the query "tab", with "from" as the way back.
 import Link from "next/link";
 import { useSearchParams } from "next/navigation";
-import type { ReactNode } from "react";
+import { useEffect, type ReactNode } from "react";
+import { getMe } from "@/api/auth";
 import { useTexts } from "@/i18n/LanguageProvider";
 import { useShellConfig } from "@/shell/page/AppShellProvider";
 import { useAuth } from "@/shell/session/AuthProvider";
@@ -20,7 +21,8 @@ export function ProfileView({ from }: { from?: string | null }) {
   const tab = profileTabOf(params.get("tab"));
   const back = backPathOf(from === undefined ? params.get("from") : from);
   const texts = useTexts(accountTexts);
-  const { user } = useAuth({ requireAuth: true });
+  const { user, updateUser } = useAuth({ requireAuth: true });
+  const userId = user?.id ?? null;
   const titles = {
     info: texts.profileTitle,
     password: texts.passwordTitle,
@@ -35,6 +37,21 @@ export function ProfileView({ from }: { from?: string | null }) {
       { label: texts.navChangePassword, href: profileTabHref("password", back), icon: "settings" },
     ],
   });
+
+  // The stored record may be older than the account (a change made on another device).
+  useEffect(() => {
+    if (userId === null) return;
+    let current = true;
+    getMe().then(
+      (record) => {
+        if (current && record?.id === userId) updateUser(record);
+      },
+      () => {},
+    );
+    return () => {
+      current = false;
+    };
+  }, [userId, updateUser]);
 
   if (!user) return null;
   const panels: Record<(typeof profileTabs)[number], ReactNode> = {
