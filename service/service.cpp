@@ -10,6 +10,7 @@
 #include "service/api/admin_routes.h"
 #include "service/api/auth_routes.h"
 #include "service/api/context.h"
+#include "service/api/help_routes.h"
 #include "service/api/router.h"
 #include "service/api/sessions.h"
 #include "service/api/summary_template_routes.h"
@@ -155,6 +156,7 @@ struct Service::Parts {
     addHistoryRoutes(router, context);
     addNotificationRoutes(router, context);
     addSummaryTemplateRoutes(router, context);
+    addHelpRoutes(router, context);
     if (options.allowTranscriptSeeding) addTranscriptSeedingRoutes(router, context);
   }
 

@@ -15,7 +15,15 @@ const sharedLayers: Readonly<Record<string, readonly string[]>> = {
   api: ["lib", "i18n"],
   ui: ["lib", "i18n"],
 };
-const features = new Set(["admin", "annotation", "meetings", "projects", "updates"]);
+const features = new Set([
+  "account",
+  "admin",
+  "annotation",
+  "help",
+  "meetings",
+  "projects",
+  "updates",
+]);
 // What a feature may use of the shell: the session and the page header's configuration.
 const shellPublic = ["shell/session/", "shell/page/"];
 const isShellPublic = (path: string) => shellPublic.some((prefix) => path.startsWith(prefix));
@@ -139,6 +147,11 @@ describe("import boundaries", () => {
     ["meetings/views/MeetingView.tsx", "meetings/workspace/texts", false],
     ["meetings/workspace/MeetingLayer.tsx", "meetings/views/LazyMeetingView", true],
     ["meetings/notes/NoteList.tsx", "meetings/stream/rowDisplay", false],
+    ["account/historyRules.ts", "i18n/eventTexts", true],
+    ["shell/notifications/NotificationMenu.tsx", "i18n/eventTexts", true],
+    ["account/historyRules.ts", "shell/notifications/NotificationMenu", false],
+    ["account/profileRules.ts", "shell/session/accountErrors", true],
+    ["help/HelpView.tsx", "account/texts", false],
   ])("%s → %s allowed: %s", (from, target, allowed) => {
     expect(ruleBroken(from, target) === null).toBe(allowed);
   });

@@ -1,5 +1,6 @@
 #include "service/api/auth_routes.h"
 
+#include "service/api/avatar_images.h"
 #include "service/api/sessions.h"
 #include "service/api/sign_in_channel_routes.h"
 #include "service/api/user_record.h"
@@ -131,6 +132,19 @@ void addOwnAccountRoutes(ApiRouter& router, const ServiceContext& context) {
     context.refreshTokens.revokeAccount(account.id);
     context.accessChanges.announce();
     return Reply{200, {{"ok", true}}};
+  });
+
+  // The picture replaces the old one, whose file goes with it.
+  router.add("POST", "/api/v1/auth/me/avatar", Access::signedIn, [&context](Call& call) {
+    const MultipartForm form = call.form();
+    const auto files = form.files("file");
+    if (files.size() != 1) throw invalidField("file", "one image file is required");
+    Account account = reload(context, call.user());
+    const std::string previous = account.avatarFile;
+    account.avatarFile = storeAvatar(context.dataFolder, files.front()->data);
+    context.accounts.update(account);
+    removeAvatar(context.dataFolder, previous);
+    return Reply{200, userRecord(account)};
   });
 
   router.add("POST", "/api/v1/auth/change-password", Access::signedIn, [&context](Call& call) {

@@ -75,6 +75,14 @@ json Call::body() const {
   return std::move(parsed.value);
 }
 
+MultipartForm Call::form() const {
+  try {
+    return MultipartForm::parse(request.headers.get("Content-Type"), request.body);
+  } catch (const std::invalid_argument& error) {
+    throw ApiError(422, error.what());
+  }
+}
+
 std::string requireText(const json& body, std::string_view field) {
   const auto value = optionalText(body, field);
   if (!value || value->empty()) throw invalidField(field, std::string(field) + " is required");

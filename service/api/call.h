@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/http.h"
+#include "service/api/multipart_form.h"
 #include "service/storage/accounts.h"
 
 namespace tavrel::service {
@@ -62,21 +63,25 @@ struct Call {
   /// application/json (a page on another site may send text/plain without asking first); 422
   /// for anything but an object, or one nested deeper than maxJsonInputDepth.
   json body() const;
+  /// The body as a multipart form; 422 saying what is wrong when it is not one.
+  MultipartForm form() const;
 };
 
-/// A stored file a route sends as a download.
+/// Stored bytes a route sends instead of JSON: a download, or a picture an <img> shows.
 struct FileReply {
   std::string bytes;
-  /// The stored MIME type.
+  /// The stored MIME type, checked on upload.
   std::string contentType;
-  /// The name the user gave; cleaned before it reaches a header.
-  std::string fileName;
+  /// For a download, the name the user gave (cleaned before it reaches a header); none for bytes
+  /// shown inline.
+  std::optional<std::string> attachmentName = std::nullopt;
 };
 
 /// A route's answer: a status and a JSON body (null: no body), or a file.
 struct Reply {
   int status = 200;
   json body = json::object();
+  /// When set, sent instead of `body`.
   std::optional<FileReply> file = std::nullopt;
 };
 

@@ -175,6 +175,7 @@ TEST_F(HostileInputContract, JsonRoutesRefuseHostileBodies) {
       {"POST", "/api/v1/summary-templates", {{"name", 5}}},
       {"POST", "/api/v1/summary-templates/preview", {{"prompt", 5}}},
       {"PUT", "/api/v1/summary-templates/{template}", {{"name", 5}}},
+      {"POST", "/api/v1/faq/chat", {{"message", 5}}},
   };
   const std::string deep = R"({"name":)" + nestedArrays(100000) + "}";
   const std::string oneTooDeep = R"({"name":)" + nestedArrays(64) + "}";

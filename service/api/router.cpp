@@ -39,22 +39,27 @@ bool matches(const std::vector<std::string>& pattern, const std::vector<std::str
   return true;
 }
 
-// Always an attachment and never sniffed, so an uploaded HTML or SVG file never runs as a page of
-// this origin; the sandbox covers a browser that opens it anyway.
-void writeFile(http::Response& response, const FileReply& file) {
+// Never sniffed, so an uploaded HTML or SVG file never runs as a page of this origin: a download
+// is an attachment, sandboxed for a browser that opens it anyway; bytes shown inline (checked
+// pictures) may load nothing.
+void writeFile(http::Response& response, int status, const FileReply& file) {
   response.headers().set("Content-Type", file.contentType);
-  response.headers().set("Content-Disposition", attachmentDisposition(file.fileName));
   response.headers().set("X-Content-Type-Options", "nosniff");
-  response.headers().set("Content-Security-Policy", "sandbox");
-  response.headers().set("Access-Control-Expose-Headers", "Content-Disposition");
-  response.writeHeader(200);
+  if (file.attachmentName) {
+    response.headers().set("Content-Disposition", attachmentDisposition(*file.attachmentName));
+    response.headers().set("Content-Security-Policy", "sandbox");
+    response.headers().set("Access-Control-Expose-Headers", "Content-Disposition");
+  } else {
+    response.headers().set("Content-Security-Policy", "default-src 'none'");
+  }
+  response.writeHeader(status);
   response.write(file.bytes);
 }
 
 void writeReply(http::Response& response, const Reply& reply) {
   response.headers().set("Cache-Control", "no-store");
   if (reply.file) {
-    writeFile(response, *reply.file);
+    writeFile(response, reply.status, *reply.file);
     return;
   }
   if (reply.body.is_null()) {

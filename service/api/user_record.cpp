@@ -13,7 +13,7 @@ nlohmann::json setting(const Account& account, const char* name, nlohmann::json 
 
 nlohmann::json avatarUrl(const Account& account) {
   if (account.avatarFile.empty()) return nullptr;
-  return "/api/v1/users/" + account.id + "/avatar";
+  return "/api/v1/avatars/" + account.avatarFile;
 }
 
 }  // namespace

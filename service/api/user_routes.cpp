@@ -1,5 +1,6 @@
 #include "service/api/user_routes.h"
 
+#include "service/api/avatar_images.h"
 #include "service/api/user_record.h"
 #include "service/projects/project_access.h"
 
@@ -49,6 +50,15 @@ void addUserRoutes(ApiRouter& router, const ServiceContext& context) {
       if (const auto account = context.accounts.findById(id)) users.push_back(publicUser(*account));
     }
     return Reply{200, users};
+  });
+
+  // Open, so that an <img> shows it: the stored name is the secret, and only names this service
+  // made are read.
+  router.add("GET", "/api/v1/avatars/{name}", Access::open, [&context](Call& call) {
+    auto picture = readAvatar(context.dataFolder, call.param("name"));
+    if (!picture) throw ApiError(404, "avatar_not_found");
+    return Reply{200, nullptr,
+                 FileReply{std::move(picture->bytes), std::move(picture->contentType)}};
   });
 
   // Only for the caller and those who share a project with them; others are not found.

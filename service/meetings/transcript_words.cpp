@@ -19,6 +19,8 @@ const std::set<std::string, std::less<>>& stopWords() {
       "their", "them", "then", "there", "these", "they", "think", "this", "to", "um", "uh", "up",
       "us", "very", "was", "we", "well", "were", "what", "when", "which", "who", "will", "with",
       "would", "yeah", "yes", "you", "your",
+      // What an apostrophe leaves of "it's", "don't", "I'd", "we'll", "they're", "I've", "I'm".
+      "s", "t", "d", "ll", "re", "ve", "m",
       // Vietnamese
       "và", "là", "của", "có", "cho", "không", "được", "các", "những", "một", "này", "đó", "thì",
       "với", "trong", "để", "đã", "sẽ", "cũng", "như", "khi", "ra", "vào", "ở", "tôi", "chúng",

@@ -91,3 +91,17 @@ export async function postChangePassword(
 export async function deleteOwnAccount(password: string): Promise<void> {
   await rest.delete("/api/v1/auth/me", { data: { password } });
 }
+
+/** PATCH /api/v1/auth/me with the display name; replies with the user record. */
+export async function patchOwnName(name: string): Promise<User> {
+  const response = await rest.patch<User>("/api/v1/auth/me", { name });
+  return response.data;
+}
+
+/** POST /api/v1/auth/me/avatar with the picture as multipart "file"; replies with the user record. */
+export async function uploadOwnAvatar(file: Blob): Promise<User> {
+  const form = new FormData();
+  form.append("file", file);
+  const response = await rest.post<User>("/api/v1/auth/me/avatar", form);
+  return response.data;
+}

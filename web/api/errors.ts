@@ -31,3 +31,12 @@ export function errorDetailCode(error: unknown): string | null {
   const code: unknown = (detail as { code?: unknown } | null | undefined)?.code;
   return typeof code === "string" ? code : null;
 }
+
+/** The first `msg` of a reply whose `detail` is a list of validation items, else null. */
+export function errorValidationMessage(error: unknown): string | null {
+  if (!isAxiosError(error)) return null;
+  const detail: unknown = (error.response?.data as { detail?: unknown } | undefined)?.detail;
+  if (!Array.isArray(detail)) return null;
+  const message: unknown = (detail[0] as { msg?: unknown } | null | undefined)?.msg;
+  return typeof message === "string" && message.trim() !== "" ? message : null;
+}

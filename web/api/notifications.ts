@@ -1,39 +1,10 @@
 // Backend calls of the notification menu and the notification record as the backend sends it
 // (only the fields the menu reads are typed).
+import type { EventData, EventRecord } from "@/i18n/eventTexts";
 import { rest } from "./rest";
 
-/** A member named in a notification's data. */
-export type NotificationMember = {
-  name?: string | null;
-  role?: string | null;
-  old_role?: string | null;
-  new_role?: string | null;
-  old_skill_tags?: unknown;
-  new_skill_tags?: unknown;
-};
-
-/** Values inserted into a notification's texts. */
-export type NotificationData = {
-  project_name?: string | null;
-  members?: NotificationMember[] | null;
-  document_name?: string | null;
-  old_description?: string | null;
-  new_description?: string | null;
-  recording_name?: string | null;
-  resumed?: boolean | null;
-  summary_title?: string | null;
-  design_title?: string | null;
-  schedule_title?: string | null;
-  issue_number?: number | string | null;
-  issue_title?: string | null;
-  task_title?: string | null;
-  contribution_title?: string | null;
-  comment_body?: string | null;
-  [field: string]: unknown;
-};
-
 /** One notification of the signed-in user. */
-export type AppNotification = {
+export type AppNotification = EventRecord & {
   id: string;
   type: string;
   key?: string | null;
@@ -50,7 +21,7 @@ export type AppNotification = {
   issue_id?: string | null;
   task_id?: string | null;
   recording_id?: string | null;
-  data?: NotificationData | null;
+  data?: EventData | null;
 };
 
 /** The list reply of the notification calls. */

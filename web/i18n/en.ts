@@ -23,7 +23,7 @@ export const en = {
         "This account is already active. Please sign in and delete it from your profile instead.",
       invalid_password: "Incorrect password.",
       admin_cannot_self_delete: "Admin accounts cannot delete themselves.",
-      unsupported_image_type: "Unsupported image format. Please use jpeg, png, gif, or webp.",
+      unsupported_image_type: "Unsupported image format. Please use jpeg, png, or webp.",
       avatar_too_large: "Image file is too large (max 5 MB).",
     },
     loginFailed: "Login failed. Please check your credentials.",

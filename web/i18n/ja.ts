@@ -24,7 +24,7 @@ export const ja: Messages = {
       invalid_password: "パスワードが正しくありません。",
       admin_cannot_self_delete: "管理者アカウントは自分自身を削除できません。",
       unsupported_image_type:
-        "対応していない画像形式です。jpeg、png、gif、webp のいずれかを使用してください。",
+        "対応していない画像形式です。jpeg、png、webp のいずれかを使用してください。",
       avatar_too_large: "画像ファイルが大きすぎます（最大 5 MB）。",
     },
     loginFailed: "ログインに失敗しました。入力内容を確認してください。",

@@ -22,8 +22,7 @@ export const vi: Messages = {
         "Tài khoản này đã được kích hoạt. Vui lòng đăng nhập và xóa tài khoản trong hồ sơ.",
       invalid_password: "Mật khẩu không đúng.",
       admin_cannot_self_delete: "Tài khoản quản trị không thể tự xóa.",
-      unsupported_image_type:
-        "Định dạng ảnh không được hỗ trợ. Vui lòng dùng jpeg, png, gif hoặc webp.",
+      unsupported_image_type: "Định dạng ảnh không được hỗ trợ. Vui lòng dùng jpeg, png hoặc webp.",
       avatar_too_large: "Tệp ảnh quá lớn (tối đa 5 MB).",
     },
     loginFailed: "Đăng nhập thất bại. Vui lòng kiểm tra thông tin đăng nhập.",

@@ -13,8 +13,8 @@ import {
 import type { Messages } from "@/i18n";
 import { catalogueLoader } from "@/i18n/catalogueLoader";
 import { en } from "@/i18n/en";
-import { accountErrorText } from "@/shell/account/accountErrors";
-import { hasEmptyField } from "@/shell/account/accountForms";
+import { accountErrorText } from "@/shell/session/accountErrors";
+import { hasEmptyField } from "@/shell/session/accountForms";
 import { AuthCard } from "@/shell/account/AuthCard";
 import { buttonClass } from "@/ui/Button";
 import { FormMessage, SubmitButton } from "@/ui/FormControls";

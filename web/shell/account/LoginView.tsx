@@ -5,8 +5,12 @@ import Link from "next/link";
 import { useRouter, useSearchParams } from "next/navigation";
 import { useEffect, useState, type FormEvent } from "react";
 import { useAuth } from "@/shell/session/AuthProvider";
-import { signInError, type SignInError } from "./accountErrors";
-import { deletePendingAccountHref, hasEmptyField, withNextPage } from "./accountForms";
+import { signInError, type SignInError } from "@/shell/session/accountErrors";
+import {
+  deletePendingAccountHref,
+  hasEmptyField,
+  withNextPage,
+} from "@/shell/session/accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton } from "@/ui/FormControls";
 import { useAction } from "@/ui/useAction";

@@ -5,13 +5,13 @@ import Link from "next/link";
 import { useSearchParams } from "next/navigation";
 import { useState, type FormEvent } from "react";
 import { useAuth } from "@/shell/session/AuthProvider";
-import { accountErrorMessage } from "./accountErrors";
+import { accountErrorMessage } from "@/shell/session/accountErrors";
 import {
   deletePendingAccountHref,
   hasEmptyField,
   newAccountProblem,
   withNextPage,
-} from "./accountForms";
+} from "@/shell/session/accountForms";
 import { AuthCard } from "./AuthCard";
 import { FormMessage, linkClass, SubmitButton, TextField } from "@/ui/FormControls";
 import { useAction } from "@/ui/useAction";

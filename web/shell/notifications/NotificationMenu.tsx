@@ -5,7 +5,7 @@ import { resolveAvatarUrl } from "@/api/media";
 import { localeOf, type LanguageCode } from "@/i18n/languages";
 import { parseBackendDate, relativeAge } from "@/lib/dates";
 import { groupNotifications } from "./notificationDates";
-import { notificationText } from "./notificationTexts";
+import { eventText } from "@/i18n/eventTexts";
 import type { AppNotification } from "@/api/notifications";
 import type { NotificationMenuTexts } from "./texts";
 
@@ -87,7 +87,7 @@ type ItemProps = {
 };
 
 function NotificationItem({ item, now, language, texts, onOpen }: ItemProps) {
-  const { title, body } = notificationText(item, language);
+  const { title, body } = eventText(item, language);
   const created = parseBackendDate(item.created_at);
   return (
     <button

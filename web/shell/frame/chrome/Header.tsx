@@ -61,7 +61,7 @@ export function Header({
         isDesktopApp ? "desktop-drag" : ""
       }`}
     >
-      <Brand name={texts.productName} />
+      <Brand name={texts.productName} href="/dashboard" />
       <span aria-hidden className="h-6 w-px shrink-0 bg-border" />
       {config.backHref ? (
         <Link

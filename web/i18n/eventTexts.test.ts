@@ -1,16 +1,15 @@
 import { describe, expect, it } from "vitest";
-import { knownNotificationTypes, notificationText } from "./notificationTexts";
-import type { AppNotification, NotificationData } from "@/api/notifications";
+import { knownEventTypes, eventText, type EventData, type EventRecord } from "./eventTexts";
 
-function note(type: string, data: NotificationData = {}, extra: Partial<AppNotification> = {}) {
-  return { id: "n1", type, read: false, created_at: "2026-12-16T09:00:00Z", data, ...extra };
+function note(type: string, data: EventData = {}, extra: Partial<EventRecord> = {}): EventRecord {
+  return { type, data, ...extra };
 }
 
 const P = { project_name: "Apollo" };
 
 describe("notification texts", () => {
   // Proves the English title and body of each kind of notification, defaults included.
-  it.each<[string, AppNotification, string, string]>([
+  it.each<[string, EventRecord, string, string]>([
     [
       "created, no project name",
       note("project_created"),
@@ -162,14 +161,14 @@ describe("notification texts", () => {
     ["unknown type named like an object member", note("toString"), "toString", ""],
     ["no type at all", note(""), "item", ""],
   ])("%s", (_name, notification, title, body) => {
-    expect(notificationText(notification, "en")).toEqual({ title, body });
+    expect(eventText(notification, "en")).toEqual({ title, body });
   });
 
   // Proves every known type has its own texts in Japanese and Vietnamese too.
   it("covers the same types in every language", () => {
-    expect(knownNotificationTypes.ja).toEqual(knownNotificationTypes.en);
-    expect(knownNotificationTypes.vi).toEqual(knownNotificationTypes.en);
-    expect(knownNotificationTypes.en).toHaveLength(31);
+    expect(knownEventTypes.ja).toEqual(knownEventTypes.en);
+    expect(knownEventTypes.vi).toEqual(knownEventTypes.en);
+    expect(knownEventTypes.en).toHaveLength(31);
   });
 
   // Proves the other languages insert the same values (not the English words).
@@ -182,6 +181,6 @@ describe("notification texts", () => {
       issue_number: "12",
       issue_title: "Login fails",
     });
-    expect(notificationText(n, language).body).toBe(body);
+    expect(eventText(n, language).body).toBe(body);
   });
 });

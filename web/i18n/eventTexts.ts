@@ -1,9 +1,49 @@
-// The title and body of a notification, composed from its type and data in the user's language.
-import type { LanguageCode } from "@/i18n/languages";
-import type { AppNotification, NotificationMember } from "@/api/notifications";
+// The title and body of an event (a notification, an entry of the activity history), composed
+// from its type and data in the user's language. The bell and the history page both read them.
+import type { LanguageCode } from "./languages";
 
-/** A notification's texts. */
-export type NotificationText = { title: string; body: string };
+/** A member named in an event's data. */
+export type EventMember = {
+  name?: string | null;
+  role?: string | null;
+  old_role?: string | null;
+  new_role?: string | null;
+  old_skill_tags?: unknown;
+  new_skill_tags?: unknown;
+};
+
+/** Values inserted into an event's texts. */
+export type EventData = {
+  project_name?: string | null;
+  members?: EventMember[] | null;
+  document_name?: string | null;
+  old_description?: string | null;
+  new_description?: string | null;
+  recording_name?: string | null;
+  resumed?: boolean | null;
+  summary_title?: string | null;
+  design_title?: string | null;
+  schedule_title?: string | null;
+  issue_number?: number | string | null;
+  issue_title?: string | null;
+  task_title?: string | null;
+  contribution_title?: string | null;
+  comment_body?: string | null;
+  [field: string]: unknown;
+};
+
+/** The fields of an event record that choose and fill its texts. */
+export type EventRecord = {
+  type: string;
+  key?: string | null;
+  title?: string | null;
+  body?: string | null;
+  project_name?: string | null;
+  data?: EventData | null;
+};
+
+/** An event's texts. */
+export type EventText = { title: string; body: string };
 
 /** Values of a notification with the language's defaults filled in. */
 type Values = {
@@ -27,7 +67,7 @@ type Values = {
   memberChange: string;
 };
 
-type Compose = (v: Values) => NotificationText;
+type Compose = (v: Values) => EventText;
 
 type Language = {
   defaults: {
@@ -485,7 +525,7 @@ function roleLabel(language: Language, role: string): string {
     : role;
 }
 
-function memberChange(language: Language, member: NotificationMember | undefined, project: string) {
+function memberChange(language: Language, member: EventMember | undefined, project: string) {
   if (!member) return language.memberInfoChanged(project);
   const name = text(member.name) || language.defaults.members;
   const sentences: string[] = [];
@@ -505,7 +545,7 @@ function memberChange(language: Language, member: NotificationMember | undefined
   return sentences.length ? sentences.join(" ") : language.memberInfoChanged(project);
 }
 
-function valuesOf(notification: AppNotification, language: Language): Values {
+function valuesOf(notification: EventRecord, language: Language): Values {
   const data = notification.data ?? {};
   const d = language.defaults;
   const members = Array.isArray(data.members) ? data.members : [];
@@ -535,17 +575,14 @@ function valuesOf(notification: AppNotification, language: Language): Values {
 }
 
 /** The type that chooses the texts: `key` when present, else `type`. */
-export function notificationTextType(notification: AppNotification): string {
+export function eventTextType(notification: EventRecord): string {
   return text(notification.key) || text(notification.type);
 }
 
-/** The title and body of a notification in a language. */
-export function notificationText(
-  notification: AppNotification,
-  languageCode: LanguageCode,
-): NotificationText {
+/** The title and body of an event in a language. */
+export function eventText(notification: EventRecord, languageCode: LanguageCode): EventText {
   const language = languages[languageCode];
-  const type = notificationTextType(notification);
+  const type = eventTextType(notification);
   if (Object.hasOwn(language.types, type)) {
     return language.types[type]!(valuesOf(notification, language));
   }
@@ -556,7 +593,7 @@ export function notificationText(
 }
 
 /** Every type with texts of its own (the same in each language). */
-export const knownNotificationTypes: Readonly<Record<LanguageCode, string[]>> = {
+export const knownEventTypes: Readonly<Record<LanguageCode, string[]>> = {
   en: Object.keys(en.types),
   ja: Object.keys(ja.types),
   vi: Object.keys(vi.types),

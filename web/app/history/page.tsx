@@ -1,0 +1,5 @@
+import { LazyHistoryView } from "@/account/LazyAccountViews";
+
+export default function HistoryPage() {
+  return <LazyHistoryView />;
+}
