@@ -96,13 +96,7 @@ void announce(ServiceContext& context, const Call& call, const char* type,
 Reply upload(ServiceContext& context, Call& call) {
   requireEditor(context, call);
   const std::string& projectId = call.param("project_id");
-  MultipartForm form = [&] {
-    try {
-      return MultipartForm::parse(call.request.headers.get("Content-Type"), call.request.body);
-    } catch (const std::invalid_argument& error) {
-      throw ApiError(422, error.what());
-    }
-  }();
+  MultipartForm form = call.form();
   const FormPart& file = uploadedFile(form);
   auto existing = context.projectDocuments.findByName(projectId, *file.fileName);
   checkSizes(context, projectId, file.data.size(), existing ? existing->sizeBytes : 0);

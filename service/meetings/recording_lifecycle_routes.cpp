@@ -136,14 +136,6 @@ void storeFormDocuments(StoredDocuments& stored, const MultipartForm& form) {
   }
 }
 
-MultipartForm readForm(const Call& call) {
-  try {
-    return MultipartForm::parse(call.request.headers.get("Content-Type"), call.request.body);
-  } catch (const std::invalid_argument& error) {
-    throw ApiError(422, error.what());
-  }
-}
-
 // The creation fields of a form: booleans, numbers, objects and lists arrive as JSON text, and
 // each speech language as a part of its own.
 json creationFields(const MultipartForm& form) {
@@ -244,7 +236,7 @@ void addCreationRoutes(ApiRouter& router, ServiceContext& context) {
     return Reply{201, meetingReply(context, recording)};
   });
   router.add("POST", "/api/v1/recordings/with-documents", Access::signedIn, [&context](Call& call) {
-    const auto form = readForm(call);
+    const auto form = call.form();
     StoredDocuments documents(context.dataFolder);
     storeFormDocuments(documents, form);
     const auto recording = createMeeting(context, call.user(), creationFields(form), &documents);
@@ -309,7 +301,7 @@ void addLifecycleRoutes(ApiRouter& router, ServiceContext& context) {
       [&context](Call& call) {
         auto access = requireManagedMeeting(context, call.param("recording_id"), call.user());
         Recording& recording = access.recording;
-        const auto form = readForm(call);
+        const auto form = call.form();
         const json setup = parseJsonInput(form.text("setup").value_or("{}")).value;
         if (!setup.is_object()) throw invalidField("setup", "setup must be a JSON object");
         RecordingChange change;
