@@ -266,6 +266,8 @@ test("a start refused the microphone fails the meeting, reads as failed and resu
       .getByRole("alert")
       .filter({ hasText: "530: Microphone access was not granted." })
       .waitFor();
+    const help = page.getByRole("link", { name: "How to fix microphone and audio problems" });
+    assert.equal(await help.getAttribute("href"), "/faq?topic=mic-errors&code=530");
     await page.getByRole("status").filter({ hasText: "Failed" }).waitFor();
     assert.equal(await page.getByRole("status").filter({ hasText: "Completed" }).count(), 0);
     const failed = await stored(user, meeting.id);

@@ -4,6 +4,7 @@ import {
   isRecordingPath,
   isValidShareToken,
   presentationShareUrl,
+  captureErrorHelpHref,
   profileHref,
   projectHref,
   publicProfileHref,
@@ -45,6 +46,7 @@ describe("detail-page builders", () => {
       publicProfileHref("u1", { from: "/history" }),
       "/profile/detail?id=u1&from=%2Fhistory",
     ],
+    ["microphone help for a code", captureErrorHelpHref(532), "/faq?topic=mic-errors&code=532"],
   ])("%s", (_name, actual, expected) => {
     expect(actual).toBe(expected);
   });

@@ -48,6 +48,14 @@ export function recordingHref(
   ]);
 }
 
+/** The help page's answers on microphone errors, searched for a recording error `code`. */
+export function captureErrorHelpHref(code: number): string {
+  return withQuery("/faq", [
+    ["topic", "mic-errors"],
+    ["code", code],
+  ]);
+}
+
 /** The signed-in user's own profile with the given parameters ("tab", "from"). */
 export function profileHref(params: QueryParams = {}): string {
   return withQuery("/profile", Object.entries(params));

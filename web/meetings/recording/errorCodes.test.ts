@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { supportedLanguages } from "@/i18n";
 import {
+  captureCodeOf,
   codeMessage,
   displayedErrorCode,
   isFailedRecording,
@@ -145,5 +146,21 @@ describe("session error message", () => {
     expect(en.codes[537]).toBe(
       'No system audio yet. Click Resume meeting, then turn on "Share with system audio" in the share picker before clicking Share.',
     );
+  });
+});
+
+describe("capture code of a session error", () => {
+  // Proves only the capture codes link to the microphone help; other errors and texts do not.
+  it.each<[string | null, number | null]>([
+    [recordingError(530), 530],
+    [recordingError(532), 532],
+    [recordingError(537), 537],
+    [recordingError(529), null],
+    [recordingError(601), null],
+    ["Could not start recording", null],
+    ["RECORDING_ERROR:53x", null],
+    [null, null],
+  ])("%s → %s", (error, code) => {
+    expect(captureCodeOf(error)).toBe(code);
   });
 });

@@ -1,7 +1,11 @@
 // Recording error codes as the page shows them: which code a stored recording shows, whether it
 // failed, and the text a session error is shown with.
 import { meetingStatus } from "@/api/meetingDetail";
-import { recordingErrors, type RecordingErrorCode } from "@/api/recordingErrors";
+import {
+  isCaptureErrorCode,
+  recordingErrors,
+  type RecordingErrorCode,
+} from "@/api/recordingErrors";
 import { errorCodeOf, positiveInteger } from "../stream/codedError";
 import { handshakeMessages } from "../stream/handshakeMessages";
 import type { RecordingTexts } from "./texts";
@@ -64,6 +68,12 @@ const PERMISSION_MARKERS = ["Permission", "NotAllowed", "denied"];
 const NOT_FOUND_MARKERS = ["NotFound", "Requested device not found"];
 
 const handshakeKeys = Object.keys(handshakeMessages) as Array<keyof typeof handshakeMessages>;
+
+/** The capture code (530–537) a session error carries, else null. */
+export function captureCodeOf(error: string | null): number | null {
+  const code = errorCodeOf(error);
+  return isCaptureErrorCode(code) ? code : null;
+}
 
 /**
  * The text shown for a session error (a coded error, a known message or any other text). The

@@ -25,6 +25,8 @@ export type RecordingTexts = {
   /** The owner socket's refusals during the handshake. */
   handshake: Record<keyof typeof handshakeMessages, string>;
   supersededBanner: string;
+  /** The link from a microphone or audio-source error to its help. */
+  captureHelp: string;
   moveMeetingHere: string;
 };
 
@@ -76,6 +78,7 @@ export const recordingTexts: TextTable<RecordingTexts> = {
     supersededBanner:
       "This meeting is being recorded on another device or tab. You are viewing it read-only.",
     moveMeetingHere: "Move the meeting to this device",
+    captureHelp: "How to fix microphone and audio problems",
   },
   ja: {
     codes: {
@@ -124,6 +127,7 @@ export const recordingTexts: TextTable<RecordingTexts> = {
     supersededBanner:
       "この会議は別のデバイスまたはタブで録音されています。閲覧専用で表示しています。",
     moveMeetingHere: "会議をこのデバイスに移す",
+    captureHelp: "マイクと音声の問題を解決する方法",
   },
   vi: {
     codes: {
@@ -171,5 +175,6 @@ export const recordingTexts: TextTable<RecordingTexts> = {
     supersededBanner:
       "Cuộc họp này đang được ghi trên một thiết bị hoặc thẻ khác. Bạn đang xem ở chế độ chỉ đọc.",
     moveMeetingHere: "Chuyển cuộc họp sang thiết bị này",
+    captureHelp: "Cách khắc phục sự cố micrô và âm thanh",
   },
 };

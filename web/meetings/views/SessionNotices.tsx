@@ -1,6 +1,8 @@
 // What the meeting page says above its content: that another tab runs the meeting (with the offer
 // to move it here), the host's pause, resume and absence, the takeover question, the session's
-// error, how a finished meeting ended, and the lifecycle's notices and dialogs.
+// error (a capture error with a link to its help), how a finished meeting ended, and the lifecycle's notices and dialogs.
+import Link from "next/link";
+import { captureErrorHelpHref } from "@/lib/routes";
 import { Button } from "@/ui/Button";
 import { LifecycleNotices } from "../lifecycle/LifecycleNotices";
 import type { RecordingTexts } from "../recording/texts";
@@ -58,6 +60,14 @@ export function SessionNotices({
           className="rounded-card border border-danger/40 bg-danger/10 p-3 text-danger"
         >
           {error}
+          {session.captureErrorCode !== null && (
+            <>
+              {" "}
+              <Link href={captureErrorHelpHref(session.captureErrorCode)} className="underline">
+                {errorTexts.captureHelp}
+              </Link>
+            </>
+          )}
         </p>
       )}
       {/* A session error already says why the meeting failed. */}

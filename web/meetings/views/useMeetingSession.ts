@@ -23,7 +23,7 @@ import { useMeetingCopy } from "../lifecycle/useMeetingCopy";
 import { useMeetingDone } from "../lifecycle/useMeetingDone";
 import { useMeetingLifecycle, type MeetingLifecycle } from "../lifecycle/useMeetingLifecycle";
 import { useWakeLock } from "../lifecycle/useWakeLock";
-import { sessionErrorMessage } from "../recording/errorCodes";
+import { captureCodeOf, sessionErrorMessage } from "../recording/errorCodes";
 import { recordingTexts } from "../recording/texts";
 import { useRecorder, type RecorderHandle } from "../recording/useRecorder";
 import type { TranscriptRow } from "../review/TranscriptList";
@@ -83,6 +83,8 @@ export type MeetingSessionModel = {
   takeover: Takeover;
   /** The error shown: the session's, else the last start's. */
   error: string | null;
+  /** The capture code (530–537) of the session's error, whose help the page links to. */
+  captureErrorCode: number | null;
   /** Counts notes created in the room, so the notes panel reloads. */
   notesVersion: number;
   /** Starts a meeting not started yet; opens the resume dialog for any other. */
@@ -297,6 +299,7 @@ export function useMeetingSession(inputs: MeetingSessionInputs): MeetingSessionM
     rows,
     takeover,
     error: recorder.error === null ? startError : sessionErrorMessage(recorder.error, errorTexts),
+    captureErrorCode: captureCodeOf(recorder.error),
     notesVersion,
     startOrResume: () =>
       meeting.status === meetingStatus.pending
