@@ -3,6 +3,7 @@
 import type { StoredSegment } from "@/api/meetingDetail";
 import { isDesktopApp } from "@/lib/config";
 import { onDesktopEvent } from "@/lib/desktop-runtime";
+import { saveBlob } from "@/lib/saveBlob";
 
 const unsafeRuns = /[\\/:*?"<>|]+/g;
 const spaceRuns = /\s+/g;
@@ -109,20 +110,11 @@ function nextDownloadReport(): { outcome: Promise<SaveOutcome>; cancel(): void }
  */
 export async function saveTextFile(fileName: string, text: string): Promise<SaveOutcome> {
   const report = isDesktopApp ? nextDownloadReport() : null;
-  const url = URL.createObjectURL(new Blob([text], { type: "text/plain;charset=utf-8" }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = fileName;
-  document.body.append(link);
   try {
-    link.click();
+    saveBlob(fileName, new Blob([text], { type: "text/plain;charset=utf-8" }));
   } catch (error) {
     report?.cancel();
     throw error;
-  } finally {
-    link.remove();
-    // The download has taken the data once the click's task ends.
-    window.setTimeout(() => URL.revokeObjectURL(url), 0);
   }
   return report ? report.outcome : { kind: "started" };
 }
