@@ -44,7 +44,8 @@ class AccountPagesContract : public testing::ServiceSuite {
 };
 
 // A PNG becomes the user's picture, served without a token under a name no one can guess, with
-// its checked type and no sniffing; a new picture replaces the old one's address and file.
+// its checked type and no sniffing; a new picture replaces the old one's address and file, and
+// deleting the account removes its picture.
 TEST_F(AccountPagesContract, AvatarUploadStoresAndServesThePicture) {
   const TestUser ada = user("Ada Avatar");
   const auto first = uploadAvatar(ada, "me.png", "image/png", png);
@@ -71,6 +72,13 @@ TEST_F(AccountPagesContract, AvatarUploadStoresAndServesThePicture) {
   EXPECT_NE(newAddress, address);
   EXPECT_EQ(fetch(newAddress)->get_header_value("Content-Type"), "image/jpeg");
   EXPECT_EQ(fetch(address)->status, 404) << "the replaced picture is still served";
+
+  ASSERT_EQ(
+      service
+          ->call("DELETE", "/api/v1/auth/me", {{"password", "password-of-Ada Avatar"}}, ada.token)
+          .status,
+      200);
+  EXPECT_EQ(fetch(newAddress)->status, 404) << "a deleted account's picture is still served";
 }
 
 // What is not a PNG, JPEG or WebP picture, whatever it claims, is refused with the codes the

@@ -128,7 +128,11 @@ void addOwnAccountRoutes(ApiRouter& router, const ServiceContext& context) {
     }
     if (account.isAdmin) throw ApiError(400, "admin_cannot_self_delete");
     account.deletedAt = nowText();
+    // The picture goes with the account: its address stays open to anyone who kept it.
+    const std::string picture = account.avatarFile;
+    account.avatarFile.clear();
     context.accounts.update(account);
+    removeAvatar(context.dataFolder, picture);
     context.refreshTokens.revokeAccount(account.id);
     context.accessChanges.announce();
     return Reply{200, {{"ok", true}}};
