@@ -11,13 +11,10 @@ import { handshakeMessages } from "../stream/handshakeMessages";
 import type { RecordingTexts } from "./texts";
 
 /** The codes that have a text of their own. */
-export const knownErrorCodes: readonly KnownErrorCode[] = Object.values(recordingErrors);
-
-/** A code with a text of its own. */
-export type KnownErrorCode = RecordingErrorCode;
+export const knownErrorCodes: readonly RecordingErrorCode[] = Object.values(recordingErrors);
 
 /** Whether `code` has a text of its own. */
-export function isKnownErrorCode(code: number): code is KnownErrorCode {
+export function isKnownErrorCode(code: number): code is RecordingErrorCode {
   return (knownErrorCodes as readonly number[]).includes(code);
 }
 
