@@ -51,6 +51,8 @@ class LifecycleTest : public ::testing::Test {
   }
   void TearDown() override {
     context.reset();
+    ingestion.reset();
+    documents.reset();
     templates.reset();
     participants.reset();
     recordings.reset();
